@@ -1,11 +1,14 @@
-"""The web page's figures, measured in Debian's Chromium, headless, from the page's file:
-    web_bench.py NATIVE_BUILD_DIR [REPETITIONS]
-how long the page takes to be ready, the largest Start run (start 100, degenerate triangles on)
-in the page against the same run in the native library (calc_bench, taking turns with the page
-so that a slow spell of the machine falls on both) and, for comparison, in the desktop window
-until painted (window_bench, Qt's offscreen platform), and "=" on a number of 100,000 digits. Of
-the repetitions the fastest counts, as in the native benchmarks. Exits 1 when a figure misses
-its goal."""
+"""The web page's figures, measured in each browser engine of its tests (tests/web/browser.py),
+from the page's file:
+    web_bench.py NATIVE_BUILD_DIR [ENGINE...] [--repetitions N]
+how long the page takes to be ready; the largest Start run (start 100, degenerate triangles on)
+in the page against writing its final texts into the same boxes once, the page's own floor
+(measured side by side on the same page, so that a slow spell of the machine falls on both); and
+"=" on a number of 100,000 digits. For comparison, once: the same run in the native library
+(calc_bench) and in the desktop window until painted (window_bench, Qt's offscreen platform),
+which it builds in NATIVE_BUILD_DIR first. Of the repetitions the fastest counts, as in the
+native benchmarks. Exits 1 when a figure misses its goal."""
+import argparse
 import json
 import os
 import random
@@ -61,45 +64,74 @@ def desktop_largest_run(native):
     return min(r['real_time'] * {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0}[r['time_unit']] for r in runs)
 
 
-def main():
-    native = sys.argv[1]
-    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    number = ''.join(random.Random(21).choices('123456789', k=100000))
-    ready, page_run, string_run, native_run, desktop_run, formula = [], [], [], [], [], []
-    with browser.chromium() as driver:
+# Writes the final texts of a run into the boxes once, emptied first, and lays them out: what no
+# run can do faster than.
+FLOOR = '''
+const [table, list] = [document.getElementById('Text1'), document.getElementById('Text2')];
+const texts = [table.value, list.value];
+table.value = table.defaultValue;
+list.value = list.defaultValue;
+table.scrollHeight + list.scrollHeight;
+const t0 = performance.now();
+[table.value, list.value] = texts;
+table.scrollHeight + list.scrollHeight;
+return performance.now() - t0;
+'''
+
+
+def measure(engine, repetitions, number):
+    ready, page_run, floor, string_run, formula = [], [], [], [], []
+    with browser.engine(engine) as b:
         for _ in range(repetitions):
-            ready.append(browser.open_page(driver))
-            driver.execute_script('''document.getElementById('txtN(0)').value = '100';
-                                     document.getElementById('Check1.box').checked = true;''')
+            ready.append(b.open())
+            b.run('''document.getElementById('txtN(0)').value = '100';
+                     document.getElementById('Check1.box').checked = true;''')
             # Several times on one page, as the native benchmark repeats its run: the browser
             # compiles the hot code again, optimised, after its first calls.
             for _ in range(3):
-                page_run.append(browser.run_start(driver))
+                page_run.append(browser.run_start(b))
+                floor.append(b.run(FLOOR))
                 # Another number each time: a box given the text it holds is not laid out again.
-                formula.append(driver.execute_script(FORMULA, number[:-1] + str(len(formula) % 9 + 1)))
+                formula.append(b.run(FORMULA, number[:-1] + str(len(formula) % 9 + 1)))
             for _ in range(3):
-                string_run.append(driver.execute_async_script(STRING_RUN))
-            native_run.append(native_largest_run(native))
-            desktop_run.append(desktop_largest_run(native))
+                string_run.append(b.run_async(STRING_RUN))
+    return ready, page_run, floor, string_run, formula
 
-    def line(what, ms, goal, unit='ms'):
-        ok = ms <= goal
-        print(f'{what}: {ms:.1f} {unit} (goal under {goal} {unit}): {"met" if ok else "MISSED"}')
-        return ok
 
-    print(f'page ready after opening from file://, each: {", ".join(f"{t:.0f}" for t in ready)} ms')
-    ok = line('page ready', min(ready), 300)
-    ratio = min(page_run) / min(native_run)
-    print(f'largest run (start 100, degenerate on) in the page until its texts are laid out, each: '
-          f'{", ".join(f"{t:.0f}" for t in page_run)} ms')
-    print(f'largest run: page {min(page_run):.2f} ms, in the page through plain strings {min(string_run):.2f} ms, '
-          f'native {min(native_run):.2f} ms')
-    ok = line('ratio page / native', ratio, 2, 'x') and ok
-    line('ratio page through plain strings / native', min(string_run) / min(native_run), 2, 'x')
-    print(f'largest run in the desktop window until painted: {min(desktop_run):.2f} ms; the page in its boxes '
-          f'takes {min(page_run) / min(desktop_run):.1f} x that')
-    print(f'"=" on 100,000 digits, each (the first in a freshly started browser): {", ".join(f"{t:.0f}" for t in formula)} ms')
-    ok = line('"=" on 100,000 digits', min(formula), 200) and ok
+def line(what, value, goal, unit='ms'):
+    ok = value <= goal
+    print(f'  {what}: {value:.2f} {unit} (goal at most {goal} {unit}): {"met" if ok else "MISSED"}')
+    return ok
+
+
+def main():
+    parser = argparse.ArgumentParser(description='The web page\'s figures in each browser engine.')
+    parser.add_argument('native')
+    parser.add_argument('engines', nargs='*', default=list(browser.ENGINES))
+    parser.add_argument('--repetitions', type=int, default=5)
+    args = parser.parse_args()
+    if 'webkit' in args.engines and not os.environ.get('TRIPART_XSESSION'):
+        # WebKitGTK draws on an X server of its own.
+        xsession = os.path.join(browser.ROOT, 'tools', 'xsession.sh')
+        os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
+    subprocess.run(['cmake', '--build', args.native, '--target', 'calc_bench', 'window_bench'],
+                   check=True, stdout=subprocess.DEVNULL)
+    number = ''.join(random.Random(21).choices('123456789', k=100000))
+    native_run = native_largest_run(args.native)
+    print(f'largest run (start 100, degenerate on): native library {native_run:.2f} ms, '
+          f'desktop window until painted {desktop_largest_run(args.native):.2f} ms')
+    ok = True
+    for engine in args.engines:
+        ready, page_run, floor, string_run, formula = measure(engine, args.repetitions, number)
+        print(f'{engine}:')
+        print(f'  page ready after opening from file://, each: {", ".join(f"{t:.0f}" for t in ready)} ms')
+        ok = line('page ready', min(ready), 300) and ok
+        print(f'  largest run until its texts are laid out: {min(page_run):.2f} ms; its final texts written '
+              f'once: {min(floor):.2f} ms; the run through plain strings: {min(string_run):.2f} ms '
+              f'({min(string_run) / native_run:.1f} x native)')
+        ok = line('ratio run / its texts written once', min(page_run) / min(floor), 1.2, 'x') and ok
+        print(f'  "=" on 100,000 digits, each: {", ".join(f"{t:.0f}" for t in formula)} ms')
+        ok = line('"=" on 100,000 digits', min(formula), 200) and ok
     return 0 if ok else 1
 
 

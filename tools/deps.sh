@@ -19,6 +19,9 @@
 #   packaging  checking the Debian package and building the Windows Installer packages
 #   web        the web page: emscripten, GMP built for it from Debian's source, Chromium and
 #              its WebDriver for the page's tests
+#   firefox    the page's tests in Firefox ESR, driven by puppeteer-core (from npm, with Node.js)
+#   npm        npm, where the machine's Node.js comes without it
+#   webkit     the page's tests in WebKitGTK's MiniBrowser, through its WebDriver
 # TRIPART_APT_FAIL="GROUP..." makes those groups fail to install, installed or not, to check
 # the paths that handle it.
 set -euo pipefail
@@ -40,8 +43,11 @@ declare -A groups=(
   [wine64]="wine wine64 xvfb xauth xdotool xclip openbox fonts-wine imagemagick"
   [packaging]="lintian appstream desktop-file-utils wixl zip"
   [web]="emscripten dpkg-dev xz-utils m4 autoconf automake libtool chromium chromium-driver python3-selenium"
+  [firefox]="firefox-esr nodejs"
+  [npm]="npm"
+  [webkit]="webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth xclip"
 )
-group_order=(native qt5 i686 qemu mingw32 wine32 wineroot mingw64 wine64 packaging web)
+group_order=(native qt5 i686 qemu mingw32 wine32 wineroot mingw64 wine64 packaging web firefox webkit)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -2,14 +2,16 @@
 # Builds everything and runs every test, stage by stage: the run command's packages, a release
 # build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, short runs of the
 # fuzz targets, the suite against Qt 5.15, the library as 32-bit x86 Linux code, the library
-# and the program as 32-bit and 64-bit Windows code under Wine, and the web page in Chromium.
+# and the program as 32-bit and 64-bit Windows code under Wine, and the web page in Chromium,
+# Firefox and WebKit.
 #
 # Ends with one line per stage (tools/stages.sh): passed (with its number of tests), FAILED, or
 # not run with the reason, and the time it took; exits non-zero when any stage failed. A stage
 # is "not run" only where the machine lacks an ability (tools/probe.sh) or a package could not
 # be installed (tools/deps.sh); it still builds all it can, so that broken code is caught there
 # too.
-#   TRIPART_STAGES="release qt5 ..."   only these stages (default: all, in the order below)
+#   TRIPART_STAGES="release qt5 ..."   only these stages (default: all, in the order below; "web" is
+#                                      the page's stages in all three engines)
 #   TRIPART_NO_EXEC32=1                count the machine as one that cannot run 32-bit code
 #   TRIPART_WINE_SHOTS=DIR             leave screenshots of the Windows programs there
 # The cross-builds the chosen stages need (GMP and Qt for Windows, GMP for WebAssembly) start at
@@ -173,22 +175,53 @@ windows_program() {
 stage_win32_program() { windows_program i686; }
 stage_win64_program() { windows_program x86_64; }
 
-# The web page: built, then used in Debian's Chromium, headless, opened from its file.
-stage_web() {
-  need_packages web
+# The web page: built, then used in a browser engine, opened from its file (tests/web).
+web_suite() {
+  local engine=$1
   tools/web.sh
   cmake --build build-web/native -j "$jobs" --target reporttexts designtable
   local out=$stage_dir/web.out status=0
-  /usr/bin/python3 tests/web/page_test.py build-web/native 2>&1 | tee "$out" || status=$?
+  /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
   # unittest's closing lines: "Ran N tests", then "OK" or "FAILED (failures=F, errors=E)".
   counted $(awk '/^Ran [0-9]+ test/ {ran = $2} /^FAILED \(/ {n = split($0, f, /[^0-9]+/);
     for (i = 1; i <= n; i++) failed += f[i]} END {print ran - failed, failed + 0}' "$out")
   return "$status"
 }
+# The modules of tests/web/package-lock.json, from npm, once for each version of that file.
+npm_modules() {
+  local stamp=tests/web/node_modules/.tripart-package-lock.json log
+  ! cmp -s tests/web/package-lock.json "$stamp" || return 0
+  command -v npm >/dev/null || have_packages npm || return 1
+  log=$(mktemp)
+  if ! npm ci --prefix tests/web --no-audit --no-fund >"$log" 2>&1; then
+    echo "npm could not install tests/web's modules: $(grep -m1 -iE '^npm (ERR|error)' "$log" || tail -n1 "$log")" >"$stage_dir/cannot"
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+  cp tests/web/package-lock.json "$stamp"
+}
+stage_web_chromium() {
+  need_packages web
+  stage_note "$(/usr/bin/chromium --version 2>/dev/null | head -n1)"
+  web_suite chromium
+}
+stage_web_firefox() {
+  need_packages web firefox
+  npm_modules || cannot_run
+  stage_note "$(firefox-esr --version 2>/dev/null | head -n1), over WebDriver BiDi"
+  web_suite firefox
+}
+stage_web_webkit() {
+  need_packages web webkit
+  stage_note "WebKitGTK $(dpkg-query -W -f='${Version}' libwebkit2gtk-4.1-0 | sed 's/-.*//')"
+  web_suite webkit
+}
 
 all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win32_program
-  win64_library win64_program web)
-read -r -a stages <<<"${TRIPART_STAGES:-${all_stages[*]}}"
+  win64_library win64_program web_chromium web_firefox web_webkit)
+# "web" stands for the page's stages in every engine.
+read -r -a stages <<<"$(sed 's/\bweb\b/web_chromium web_firefox web_webkit/' <<<"${TRIPART_STAGES:-${all_stages[*]}}")"
 
 # What the chosen stages will cross-build, the longest first; the 32-bit Qt only where its
 # programs can run (elsewhere its stage builds the program only with a Qt already cached).
@@ -203,7 +236,7 @@ for stage in "${stages[@]}"; do
   case $stage in
   win64_library) cross+=("x86_64 gmp") ;;
   win32_library) cross+=("i686 gmp") ;;
-  web) cross+=("wasm32 gmp") ;;
+  web_*) cross+=("wasm32 gmp") ;;
   esac
 done
 mapfile -t cross < <(printf '%s\n' "${cross[@]}" | awk 'NF && !seen[$0]++')

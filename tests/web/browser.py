@@ -1,50 +1,275 @@
-"""Debian's Chromium, headless, driven through its WebDriver, for the web page's suite and
-benchmark: a fresh profile each time, nothing fetched from a network."""
+"""The browser engines the web page is tested and measured in, each from Debian's packages, each
+with a fresh profile, opening the page from its file with nothing fetched from a network, behind
+one small interface (Browser):
+    chromium  Chromium, headless, through ChromeDriver (Selenium), and DevTools for the scale
+    firefox   Firefox ESR, headless, over WebDriver BiDi (puppeteer-core from npm: firefox.mjs)
+    webkit    WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), on the X server of
+              tools/xsession.sh; the engine of every browser on an iPad or iPhone
+Scripts are WebDriver's: a function body that reads `arguments`, the asynchronous ones ending
+by calling the last argument. Keys are WebDriver's too (Selenium's Keys); a modifier among them
+stays down until the end of the call."""
 import contextlib
+import json
+import os
 import pathlib
 import shutil
+import socket
+import subprocess
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.options import ArgOptions
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PAGE = ROOT / 'dist' / 'tripart.html'
+ENGINES = ('chromium', 'firefox', 'webkit')
+VIEWPORT = (900, 800)
+MODIFIERS = {Keys.SHIFT, Keys.CONTROL, Keys.ALT}
+
+READY = 'return document.documentElement.dataset.ready === undefined ? null : document.documentElement.dataset.ready'
+
+
+class Browser:
+    # The scale at which the layout is checked beside 100 %: a display at 150 %, or 200 % where
+    # an engine takes whole numbers only.
+    larger_scale = 1.5
+
+    def open(self, url=None):
+        """Opens the page (or another file) and waits until its window is built; returns the
+        time the page took to be ready, in milliseconds since the navigation began."""
+        self.navigate(url or PAGE.as_uri())
+        deadline = time.monotonic() + 30
+        while (ready := self.run(READY)) is None:
+            if time.monotonic() > deadline:
+                raise TimeoutError('the page did not get ready in 30 s')
+            time.sleep(0.05)
+        return float(ready)
+
+    def wait_until(self, condition, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                raise TimeoutError('waited in vain')
+            time.sleep(0.02)
+
+
+class SeleniumBrowser(Browser):
+    def __init__(self, driver):
+        self.driver = driver
+
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def run(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def run_async(self, body, *args):
+        return self.driver.execute_async_script(body, *args)
+
+    def click(self, name):
+        self.driver.find_element(By.ID, name).click()
+
+    def keys_into(self, name, *keys):
+        self.driver.find_element(By.ID, name).send_keys(*keys)
+
+    def keys(self, *keys):
+        chain, held = ActionChains(self.driver), []
+        for key in ''.join(keys):
+            if key in MODIFIERS:
+                chain.key_down(key)
+                held.append(key)
+            else:
+                chain.send_keys(key)
+        for key in reversed(held):
+            chain.key_up(key)
+        chain.perform()
+
+    def accessible_name(self, name, expected):
+        return self.driver.find_element(By.ID, name).accessible_name
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(str(path))
+
+
+class Chromium(SeleniumBrowser):
+    name = 'chromium'
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix='tripart-chromium-')
+        options = webdriver.ChromeOptions()
+        options.binary_location = '/usr/bin/chromium'
+        for arg in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                    f'--user-data-dir={self.profile}', '--window-size=%d,%d' % VIEWPORT,
+                    # No name resolves: the page must need nothing beyond its own file.
+                    '--host-resolver-rules=MAP * ~NOTFOUND'):
+            options.add_argument(arg)
+        super().__init__(webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options))
+        # The tests paste through the clipboard, as a user does. Once a key was pressed on a
+        # page, Chromium asks for the permission of a write after a user's gesture instead.
+        self.driver.execute_cdp_cmd('Browser.grantPermissions', {
+            'origin': 'file://', 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+
+    def set_scale(self, factor):
+        """Scales the page as a display scaled by `factor` does: CSS pixels stay, device pixels grow."""
+        width, height = VIEWPORT
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': width, 'height': height, 'deviceScaleFactor': factor, 'mobile': False})
+
+    def put_on_clipboard(self, text):
+        self.run_async('navigator.clipboard.writeText(arguments[0]).then(arguments[1])', text)
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class _MiniBrowserOptions(ArgOptions):
+    # WebKitWebDriver refuses the capabilities Selenium adds of its own ("Failed to match
+    # capabilities"); and a browser started with arguments of ours needs --automation among them,
+    # or the session never starts.
+    def to_capabilities(self):
+        return {'browserName': 'MiniBrowser', 'webkitgtk:browserOptions': {
+            'binary': '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', 'args': ['--automation']}}
+
+    @property
+    def default_capabilities(self):
+        return {}
+
+
+def _free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+class WebKit(SeleniumBrowser):
+    name = 'webkit'
+    # GTK scales by whole numbers only.
+    larger_scale = 2
+
+    def __init__(self):
+        if not os.environ.get('DISPLAY'):
+            raise RuntimeError('WebKitGTK needs an X server: run this under tools/xsession.sh')
+        self.service = None
+        self.start(1)
+
+    def start(self, factor):
+        port = _free_port()
+        # A profile of its own through XDG's folders, and GTK's scale as the display's.
+        self.home = tempfile.mkdtemp(prefix='tripart-webkit-')
+        env = dict(os.environ, GDK_SCALE=str(factor), XDG_CACHE_HOME=f'{self.home}/cache',
+                   XDG_DATA_HOME=f'{self.home}/data', XDG_CONFIG_HOME=f'{self.home}/config')
+        self.service = subprocess.Popen(['/usr/bin/WebKitWebDriver', f'--port={port}'], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The session is asked for once the driver listens.
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                socket.create_connection(('127.0.0.1', port), timeout=1).close()
+                break
+            except OSError:
+                if time.monotonic() > deadline or self.service.poll() is not None:
+                    raise RuntimeError('WebKitWebDriver did not start')
+                time.sleep(0.05)
+        super().__init__(webdriver.Remote(f'http://127.0.0.1:{port}', options=_MiniBrowserOptions()))
+        self.driver.set_window_size(*VIEWPORT)
+        self.factor = factor
+
+    def set_scale(self, factor):
+        if factor != self.factor:
+            self.close()
+            self.start(factor)
+
+    def put_on_clipboard(self, text):
+        # The page may not write the clipboard here; the X server's clipboard serves it instead,
+        # as another program's copy would.
+        subprocess.run(['xclip', '-selection', 'clipboard'], input=text.encode(), stderr=subprocess.DEVNULL, check=True)
+        # xclip takes the clipboard in the background, once it has let go of the terminal.
+        self.wait_until(lambda: subprocess.run(['xclip', '-selection', 'clipboard', '-o'],
+                                               capture_output=True).stdout == text.encode())
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.service.terminate()
+            self.service.wait()
+            shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Firefox(Browser):
+    name = 'firefox'
+
+    def __init__(self):
+        self.factor = 1
+        self.process = subprocess.Popen(['node', str(pathlib.Path(__file__).with_name('firefox.mjs')),
+                                         *map(str, VIEWPORT), '1'],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def request(self, op, **arguments):
+        self.process.stdin.write(json.dumps({'op': op, **arguments}) + '\n')
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            raise RuntimeError(f'Firefox\'s driver ended (exit status {self.process.wait()})')
+        answer = json.loads(line)
+        if 'error' in answer:
+            raise RuntimeError(f'{op}: {answer["error"]}')
+        return answer['value']
+
+    def navigate(self, url):
+        self.request('open', url=url)
+
+    def run(self, body, *args):
+        return self.request('run', body=body, args=list(args))
+
+    def run_async(self, body, *args):
+        return self.request('runAsync', body=body, args=list(args))
+
+    def click(self, name):
+        self.request('click', id=name)
+
+    def keys_into(self, name, *keys):
+        self.request('keysInto', id=name, keys=list(keys))
+
+    def keys(self, *keys):
+        self.request('keys', keys=list(keys))
+
+    def set_scale(self, factor):
+        self.request('scale', factor=factor)
+
+    def accessible_name(self, name, expected):
+        # BiDi finds the elements of a name, but does not tell an element's: the name is the
+        # expected one when it finds this element by it.
+        found = self.request('named', name=expected)
+        target = self.run('return (document.getElementById(arguments[0] + ".box") || '
+                          'document.getElementById(arguments[0])).id', name)
+        return expected if target in found else f'(not found by its name; that name finds {found})'
+
+    def put_on_clipboard(self, text):
+        self.run_async('navigator.clipboard.writeText(arguments[0]).then(arguments[1])', text)
+
+    def screenshot(self, path):
+        self.request('screenshot', path=str(path))
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
 
 
 @contextlib.contextmanager
-def chromium():
-    profile = tempfile.mkdtemp(prefix='tripart-chromium-')
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for arg in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                f'--user-data-dir={profile}', '--window-size=900,800',
-                # No name resolves: the page must need nothing beyond its own file.
-                '--host-resolver-rules=MAP * ~NOTFOUND'):
-        options.add_argument(arg)
-    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+def engine(name):
+    browser = {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}[name]()
     try:
-        yield driver
+        yield browser
     finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-
-
-def open_page(driver):
-    """Opens the page from its file and waits until its window is built; returns the time the
-    page took to be ready, in milliseconds since the navigation began."""
-    driver.get(PAGE.as_uri())
-    WebDriverWait(driver, 30).until(
-        lambda d: d.execute_script('return document.documentElement.dataset.ready !== undefined'))
-    return float(driver.execute_script('return document.documentElement.dataset.ready'))
-
-
-def set_zoom(driver, factor):
-    """Scales the page as a display scaled by `factor` does: CSS pixels stay, device pixels grow."""
-    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                           {'width': 900, 'height': 800, 'deviceScaleFactor': factor, 'mobile': False})
+        browser.close()
 
 
 # Clicks "Start" on a start that runs and returns, in milliseconds, how long the page took until
@@ -68,5 +293,5 @@ document.getElementById('Command1').click();
 '''
 
 
-def run_start(driver):
-    return driver.execute_async_script(RUN_START)
+def run_start(browser):
+    return browser.run_async(RUN_START)

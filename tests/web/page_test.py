@@ -1,23 +1,23 @@
-"""The web page in a real browser, opened from its file: the report texts and "=" against the
-native library's, the layout against the control table at 100 % and 150 %, the accessible
-names, the keyboard, and that the page starts only when it implements every window operation
-the library calls. The native tools come from a native build:
-    page_test.py NATIVE_BUILD_DIR [unittest options]
-TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at 100 % and 150 % there."""
+"""The web page in a browser engine (browser.py), opened from its file: the report texts and
+"=" against the native library's, the layout against the control table at 100 % and at a larger
+scale, the accessible names, the keyboard, and that the page starts only when it implements
+every window operation the library calls. The native tools come from a native build:
+    page_test.py NATIVE_BUILD_DIR chromium|firefox|webkit [unittest options]
+TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there."""
 import os
+import pathlib
 import random
 import subprocess
 import sys
+import tempfile
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
 
 NATIVE = None
+ENGINE = None
 
 
 def native(*args, text=None):
@@ -117,32 +117,31 @@ class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.controls, cls.accessible = design()
-        cls._browser = browser.chromium()
-        cls.driver = cls._browser.__enter__()
-        # The tests paste through the clipboard, as a user does. Once a key was pressed on a page,
-        # Chromium asks for the permission of a write after a user's gesture instead.
-        cls.driver.execute_cdp_cmd('Browser.grantPermissions', {
-            'origin': 'file://', 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        cls._engine = browser.engine(ENGINE)
+        cls.browser = cls._engine.__enter__()
 
     @classmethod
     def tearDownClass(cls):
-        cls._browser.__exit__(None, None, None)
+        cls._engine.__exit__(None, None, None)
 
     def setUp(self):
-        browser.set_zoom(self.driver, 1)
-        browser.open_page(self.driver)
-
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
+        self.browser.set_scale(1)
+        self.browser.open()
 
     def value(self, name):
-        return self.driver.execute_script('return document.getElementById(arguments[0]).value', name)
+        return self.browser.run('return document.getElementById(arguments[0]).value', name)
+
+    def displayed(self, name):
+        return self.browser.run('return document.getElementById(arguments[0]).getClientRects().length > 0', name)
+
+    def message_open(self):
+        return self.browser.run('return document.getElementById("message").open')
 
     def type_into(self, name, text):
-        box = self.element(name)
-        box.send_keys(Keys.CONTROL, 'a')
-        box.send_keys(Keys.DELETE)
-        box.send_keys(text)
+        self.browser.keys_into(name, Keys.CONTROL, 'a')
+        self.browser.keys_into(name, Keys.DELETE)
+        if text:
+            self.browser.keys_into(name, text)
 
     def test_runs_write_the_native_reports(self):
         # State: a fresh page; the switch is flipped only where the case needs it.
@@ -151,19 +150,17 @@ class PageTest(unittest.TestCase):
             with self.subTest(start=start, degenerate=degenerate):
                 # Action
                 self.type_into('txtN(0)', start)
-                switch = self.element('Check1.box')
-                if switch.is_selected() != bool(degenerate):
-                    switch.click()
-                browser.run_start(self.driver)
+                if self.browser.run('return document.getElementById("Check1.box").checked') != bool(degenerate):
+                    self.browser.click('Check1.box')
+                browser.run_start(self.browser)
                 # Expected
                 table, list_ = native_reports(start, degenerate)
                 self.assertEqual(self.value('Text1'), table)
                 self.assertEqual(self.value('Text2'), list_)
                 self.assertEqual(self.value('txtN(0)'), '100' if start == '150' else start)
-                self.assertFalse(self.element('Label2').is_displayed())
+                self.assertFalse(self.displayed('Label2'))
         # Everything came from the page's own file: no other resource was asked for.
-        fetched = self.driver.execute_script(
-            'return performance.getEntriesByType("resource").map(e => e.name)')
+        fetched = self.browser.run('return performance.getEntriesByType("resource").map(e => e.name)')
         self.assertEqual([name for name in fetched if not name.startswith('data:')], [])
 
     def test_a_start_that_is_no_start_gets_the_message_and_loses_nothing(self):
@@ -172,33 +169,30 @@ class PageTest(unittest.TestCase):
                 self.setUp()
                 self.type_into('txtN(0)', start)
                 self.type_into('Text2', 'meine Notizen')
-                self.element('Command1').click()
-                dialog = self.element('message')
-                WebDriverWait(self.driver, 10).until(lambda d: dialog.get_attribute('open') is not None)
+                self.browser.click('Command1')
+                self.browser.wait_until(self.message_open)
                 expected = native('reporttexts', start, '0')
                 self.assertEqual(expected.returncode, 1)
-                self.assertEqual(self.element('message-text').text, expected.stderr.strip())
-                dialog.find_element(By.TAG_NAME, 'button').click()
-                self.assertIsNone(dialog.get_attribute('open'))
+                self.assertEqual(self.browser.run('return document.getElementById("message-text").textContent'),
+                                 expected.stderr.strip())
+                self.browser.click('message-ok')
+                self.assertFalse(self.message_open())
                 self.assertEqual(self.value('Text2'), 'meine Notizen')
                 self.assertEqual(self.value('txtN(0)'), start)
 
     def paste_into(self, name, text, *keys):
-        self.driver.execute_async_script('''
-            const done = arguments[arguments.length - 1];
-            navigator.clipboard.writeText(arguments[0]).then(done);''', text)
-        box = self.element(name)
-        box.send_keys(Keys.CONTROL, 'a')
-        box.send_keys(Keys.CONTROL, 'v')
+        self.browser.put_on_clipboard(text)
+        self.browser.keys_into(name, Keys.CONTROL, 'a')
+        self.browser.keys_into(name, Keys.CONTROL, 'v')
         if keys:
-            box.send_keys(*keys)
+            self.browser.keys_into(name, *keys)
 
     def test_pasted_line_breaks_stay_in_the_boxes_as_on_the_desktop(self):
         # The box holds the line break and shows it as a blank; an edit after the paste, or the
         # paste undone and done again, keeps it.
         cases = [('12\r\n', (), '12\r\n', '12  '), ('1\n2', (), '1\n2', '1 2'), ('3\r7', (), '3\r7', '3 7'),
                  ('1\n2', (Keys.ARROW_LEFT, '0'), '1\n02', '1 02'),
-                 ('1\n2', (Keys.CONTROL, 'z', 'y'), '1\n2', '1 2')]
+                 ('1\n2', (Keys.CONTROL, 'z', Keys.SHIFT, 'z'), '1\n2', '1 2')]
         for pasted, keys, held, shown in cases:
             with self.subTest(pasted=pasted, keys=keys):
                 self.setUp()
@@ -206,26 +200,25 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.value('txtN(0)'), shown)
                 expected = native('reporttexts', held, '0')
                 if expected.returncode == 0:
-                    browser.run_start(self.driver)
+                    browser.run_start(self.browser)
                     self.assertEqual((self.value('Text1'), self.value('Text2')), native_reports(held, 0))
                 else:
-                    self.element('Command1').click()
-                    WebDriverWait(self.driver, 10).until(
-                        lambda d: self.element('message').get_attribute('open') is not None)
-                    message = self.driver.execute_script('return document.getElementById("message-text").textContent')
+                    self.browser.click('Command1')
+                    self.browser.wait_until(self.message_open)
+                    message = self.browser.run('return document.getElementById("message-text").textContent')
                     self.assertEqual(message, expected.stderr[:-1])
                     self.assertEqual(self.value('txtN(0)'), shown)
         # The formula box reads the number that leads, up to the break.
         self.setUp()
         self.paste_into('Text4', '25\n34')
-        self.element('Command3').click()
+        self.browser.click('Command3')
         box, result = native('reporttexts', '--formula', text='25\n34').stdout[:-1].split('\n----\n')
         self.assertEqual((self.value('Text4'), self.value('Text5')), (box, result))
 
     def test_during_a_run_the_window_works_and_ende_abandons_the_run(self):
         # State: a run that has given the browser its first turn.
         self.type_into('txtN(0)', '100')
-        during = self.driver.execute_async_script('''
+        during = self.browser.run_async('''
             const done = arguments[arguments.length - 1];
             const table = document.getElementById('Text1');
             const header = table.value;
@@ -248,30 +241,30 @@ class PageTest(unittest.TestCase):
         digits = random.Random(21).choices('0123456789', k=100000)
         digits[0] = '7'
         number = ''.join(digits)
-        self.driver.execute_script('document.getElementById("Text4").value = arguments[0]', number)
-        self.element('Command3').click()
+        self.browser.run('document.getElementById("Text4").value = arguments[0]', number)
+        self.browser.click('Command3')
         box, result = native('reporttexts', '--formula', text=number).stdout[:-1].split('\n----\n')
         self.assertEqual(len(result), 200000)
         self.assertEqual(self.value('Text5'), result)
         self.assertEqual(self.value('Text4'), box)
 
-    def test_layout_at_100_and_150_percent(self):
-        for zoom in (1, 1.5):
+    def test_layout_at_100_percent_and_a_larger_scale(self):
+        for zoom in (1, self.browser.larger_scale):
             with self.subTest(zoom=zoom):
-                browser.set_zoom(self.driver, zoom)
-                browser.open_page(self.driver)
-                self.assertEqual(self.driver.execute_script('return devicePixelRatio'), zoom)
+                self.browser.set_scale(zoom)
+                self.browser.open()
+                self.assertEqual(self.browser.run('return devicePixelRatio'), zoom)
                 for name, control in self.controls.items():
-                    box = self.driver.execute_script(BOX, name)
+                    box = self.browser.run(BOX, name)
                     for got, want in zip(box, control['rect']):
                         self.assertLessEqual(abs(got - want), 1, f'{name}: {box} != {control["rect"]}')
                 for name in ['Label1(0)', 'Command1', 'Label2', 'Command2', 'Label3', 'Check1', 'Label4',
                              'Label5', 'Label6', 'Label7', 'Command3', 'Text3']:
-                    fit = self.driver.execute_script(CAPTION, name)
+                    fit = self.browser.run(CAPTION, name)
                     self.assertTrue(fit['fits'], f'{name} at {zoom}: {fit}')
                 shots = os.environ.get('TRIPART_WEB_SHOTS')
                 if shots:
-                    self.driver.save_screenshot(os.path.join(shots, f'web-{int(zoom * 100)}.png'))
+                    self.browser.screenshot(os.path.join(shots, f'web-{ENGINE}-{int(zoom * 100)}.png'))
 
     def test_the_page_starts_only_with_every_window_operation_the_library_calls(self):
         cases = [
@@ -280,64 +273,68 @@ class PageTest(unittest.TestCase):
             ('one misspelt', "names => names.map(n => n === 'setBusy' ? 'setbusy' : n)",
              'missing setbusy; not called by the library setBusy'),
         ]
-        for case, change, problem in cases:
-            with self.subTest(case):
-                # State: the library's list changed before the page starts.
-                hook = self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
-                                                   {'source': CONTRACT_HOOK % change})
-                try:
+        page = browser.PAGE.read_text(encoding='utf-8')
+        with tempfile.TemporaryDirectory(prefix='tripart-contract-') as folder:
+            for case, change, problem in cases:
+                with self.subTest(case):
+                    # State: the library's list changed before the page starts, by a script
+                    # ahead of all of the page's own.
+                    hooked = pathlib.Path(folder, 'tripart.html')
+                    hooked.write_text(page.replace('<head>', f'<head><script>{CONTRACT_HOOK % change}</script>', 1),
+                                      encoding='utf-8')
                     # Action
-                    self.driver.get(browser.PAGE.as_uri())
-                    WebDriverWait(self.driver, 30).until(lambda d: d.execute_script(
-                        'return document.documentElement.dataset.ready !== undefined || loggedErrors.length > 0'))
-                    ready, errors = self.driver.execute_script(
+                    self.browser.navigate(hooked.as_uri())
+                    self.browser.wait_until(lambda: self.browser.run(
+                        'return document.documentElement.dataset.ready !== undefined || loggedErrors.length > 0'), 30)
+                    ready, errors = self.browser.run(
                         'return [document.documentElement.dataset.ready !== undefined, loggedErrors]')
-                finally:
-                    self.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', hook)
-                # Expected
-                if problem is None:
-                    self.assertTrue(ready)
-                    self.assertEqual(errors, [])
-                else:
-                    self.assertFalse(ready)
-                    self.assertFalse(self.element('frmtripart').is_displayed())
-                    self.assertEqual(errors, ['The page does not implement the window operations the library '
-                                              'calls: ' + problem])
+                    # Expected
+                    if problem is None:
+                        self.assertTrue(ready)
+                        self.assertEqual(errors, [])
+                    else:
+                        self.assertFalse(ready)
+                        self.assertFalse(self.displayed('frmtripart'))
+                        self.assertEqual(errors, ['The page does not implement the window operations the library '
+                                                  'calls: ' + problem])
 
     def test_accessible_names(self):
         for control, name in self.accessible.items():
             with self.subTest(control=control):
-                element = self.driver.execute_script(
-                    'return document.getElementById(arguments[0] + ".box") || document.getElementById(arguments[0])',
-                    control)
-                self.assertEqual(element.accessible_name, name)
+                target = self.browser.run('return (document.getElementById(arguments[0] + ".box") || '
+                                          'document.getElementById(arguments[0])).id', control)
+                self.assertEqual(self.browser.accessible_name(target, name), name)
 
     def test_keyboard_goes_round_in_the_tab_order_and_works_the_controls(self):
         focusable = sorted((c['tab'], n) for n, c in self.controls.items() if c['focus'])
         order = [name for _, name in focusable]
         active = 'return document.activeElement.closest(".control").id'
-        self.assertEqual(self.driver.execute_script(active), order[0])
+        self.assertEqual(self.browser.run(active), order[0])
         visited = []
         for _ in order:
-            ActionChains(self.driver).send_keys(Keys.TAB).perform()
-            visited.append(self.driver.execute_script(active))
+            self.browser.keys(Keys.TAB)
+            visited.append(self.browser.run(active))
         self.assertEqual(visited, order[1:] + order[:1])
 
         # The scroll bar by its keys, then "Start" by the space bar, backwards through the order.
-        self.element('VScroll1').send_keys(Keys.ARROW_UP)
+        self.browser.keys_into('VScroll1', Keys.ARROW_UP)
         self.assertEqual(self.value('txtN(0)'), '20')
-        ActionChains(self.driver).send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN).perform()
+        self.browser.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
         self.assertEqual(self.value('txtN(0)'), '0')
-        ActionChains(self.driver).send_keys(Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_UP).perform()
+        self.browser.keys(Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_UP)
         back = order.index('VScroll1') - order.index('Command1')
-        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB * back).key_up(Keys.SHIFT).perform()
-        self.assertEqual(self.driver.execute_script(active), 'Command1')
-        ActionChains(self.driver).send_keys(Keys.SPACE).perform()
+        self.browser.keys(Keys.SHIFT, Keys.TAB * back)
+        self.assertEqual(self.browser.run(active), 'Command1')
+        self.browser.keys(Keys.SPACE)
         table, list_ = native_reports('30', 0)
-        WebDriverWait(self.driver, 10).until(lambda d: self.value('Text1') == table)
+        self.browser.wait_until(lambda: self.value('Text1') == table)
         self.assertEqual(self.value('Text2'), list_)
 
 
 if __name__ == '__main__':
-    NATIVE = sys.argv.pop(1)
+    NATIVE, ENGINE = sys.argv.pop(1), sys.argv.pop(1)
+    if ENGINE == 'webkit' and not os.environ.get('TRIPART_XSESSION'):
+        # WebKitGTK has no headless mode: it draws on an X server of its own.
+        xsession = str(browser.ROOT / 'tools' / 'xsession.sh')
+        os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), NATIVE, ENGINE, *sys.argv[1:]])
     unittest.main(verbosity=2)
