@@ -218,8 +218,10 @@ stage_web_webkit() {
   web_suite webkit
 }
 
-all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win32_program
-  win64_library win64_program web_chromium web_firefox web_webkit)
+# The stages that wait for a Qt built in the background come last, so that the others run while
+# it builds.
+all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win64_library
+  web_chromium web_firefox web_webkit win32_program win64_program)
 # "web" stands for the page's stages in every engine.
 read -r -a stages <<<"$(sed 's/\bweb\b/web_chromium web_firefox web_webkit/' <<<"${TRIPART_STAGES:-${all_stages[*]}}")"
 
