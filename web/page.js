@@ -35,6 +35,8 @@ function makeControl(row, design, buddies) {
     element = document.createElement('textarea');
     element.value = row.text;
     element.classList.add(row.vScrollAlways ? 'scrolled' : 'unscrolled');
+    // As many lines in view as on the desktop, in every browser.
+    element.style.lineHeight = `${design.reportLine}px`;
   } else if (row.kind === 'label' && buddies.has(row.name)) {
     element = document.createElement('label');
     element.htmlFor = buddies.get(row.name);

@@ -337,6 +337,19 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: self.value('Text1') == table)
         self.assertEqual(self.value('Text2'), list_)
 
+    def test_report_boxes_space_and_wrap_their_lines_as_the_desktop(self):
+        # Below 30 lines that fill the box: each line more adds the design's spacing; lines of up
+        # to 24 characters (the list's) fit, longer ones wrap, none scrolls sideways.
+        measure = """const box = document.getElementById(arguments[0]);
+box.value = 'x\\n'.repeat(30) + arguments[1];
+return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design().reportLine];"""
+        for name, text, lines in [('Text1', 'x\nx', 2), ('Text1', 'x\n' * 9, 10), ('Text2', 'x\n' * 9, 10),
+                                  ('Text2', '7' * 24, 1), ('Text2', '7' * 25, 2), ('Text2', '7' * 49, 3)]:
+            with self.subTest(name=name, text=text):
+                one, _, line = self.driver.execute_script(measure, name, 'x')
+                height, fits, _ = self.driver.execute_script(measure, name, text)
+                self.assertEqual((height - one, fits), ((lines - 1) * line, True))
+
 
 if __name__ == '__main__':
     NATIVE = sys.argv.pop(1)
