@@ -11,6 +11,7 @@ import sys
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -337,6 +338,24 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: self.value('Text1') == table)
         self.assertEqual(self.value('Text2'), list_)
 
+    # The list box, its drawn scroll bar's parts on the page, and the design's line spacing.
+    BAR = """
+const area = document.getElementById('Text2');
+const parts = Object.fromEntries(['bar', 'up', 'track', 'thumb', 'down'].map(
+    part => [part, part === 'bar' ? document.getElementById('Text2.bar') : document.querySelector('.drawn .' + part)]));
+const rect = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+return {...Object.fromEntries(Object.entries(parts).map(([k, e]) => [k, rect(e)])), area: rect(area), parts,
+        thumbShown: getComputedStyle(parts.thumb).display !== 'none', line: Module.design().reportLine,
+        scrollTop: area.scrollTop, range: area.scrollHeight - area.clientHeight, view: area.clientHeight};"""
+
+    def bar(self):
+        return self.driver.execute_script(self.BAR)
+
+    def run_largest(self):
+        self.type_into('txtN(0)', '100')
+        self.element('Check1.box').click()
+        browser.run_start(self.driver)
+
     def test_report_boxes_space_and_wrap_their_lines_as_the_desktop(self):
         # Below 30 lines that fill the box: each line more adds the design's spacing; lines of up
         # to 24 characters (the list's) fit, longer ones wrap, none scrolls sideways.
@@ -349,6 +368,49 @@ return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design().re
                 one, _, line = self.driver.execute_script(measure, name, 'x')
                 height, fits, _ = self.driver.execute_script(measure, name, text)
                 self.assertEqual((height - one, fits), ((lines - 1) * line, True))
+
+    def test_list_box_scroll_bar_is_always_there_and_works_by_mouse_wheel_and_keys(self):
+        # A fresh box: its own bar hidden, the drawn one inside its right border, nothing to scroll.
+        bar = self.bar()
+        left, top, width, height = bar['area']
+        self.assertEqual(self.driver.execute_script('return arguments[0].offsetWidth - arguments[0].clientWidth',
+                                                    self.element('Text2')), 4)
+        for got, want in zip(bar['bar'] + bar['up'][3:] + bar['down'][3:],
+                             [left + width - 19, top + 2, 17, height - 4, 17, 17]):
+            self.assertLessEqual(abs(got - want), 1, bar)
+        self.assertFalse(bar['thumbShown'])
+        # Filled: the thumb, the shortest, at the top; the box's keys move it to the bottom.
+        self.run_largest()
+        bar = self.bar()
+        self.assertEqual((bar['thumbShown'], bar['thumb'][1], bar['thumb'][3]), (True, bar['track'][1], 8))
+        self.element('Text2').send_keys(Keys.CONTROL, Keys.END)
+        WebDriverWait(self.driver, 5).until(
+            lambda d: abs(sum(self.bar()['thumb'][1::2]) - sum(bar['track'][1::2])) <= 1)
+        # Clicks from the middle of the text, each from where the one before left the box, the
+        # focus staying where it was: (part, where from its centre, scroll position after it).
+        self.element('txtN(0)').click()
+        mid = self.driver.execute_script('arguments[0].scrollTop = arguments[1]; return arguments[0].scrollTop',
+                                         self.element('Text2'), bar['range'] // 2)
+        line, page, parts = bar['line'], bar['view'] // bar['line'] * bar['line'], bar['parts']
+        for part, dy, expected in [('down', 0, mid + line), ('down', 0, mid + 2 * line), ('up', 0, mid + line),
+                                   ('track', 100, mid + line + page), ('track', -100, mid + line)]:
+            ActionChains(self.driver).move_to_element_with_offset(parts[part], 0, dy).click().perform()
+            self.assertEqual(self.bar()['scrollTop'], expected, (part, dy))
+        self.assertEqual(self.driver.execute_script('return document.activeElement.id'), 'txtN(0)')
+        # The thumb dragged: the text follows in proportion.
+        ActionChains(self.driver).click_and_hold(parts['thumb']).move_by_offset(0, 50).release().perform()
+        self.assertAlmostEqual(self.bar()['scrollTop'] - mid - line, 50 * bar['range'] / (bar['track'][3] - 8),
+                               delta=bar['range'] / 100)
+        # A held arrow goes on until let go; the wheel over the bar scrolls the box, not the page.
+        held = self.bar()['scrollTop']
+        ActionChains(self.driver).click_and_hold(parts['up']).perform()
+        WebDriverWait(self.driver, 10).until(lambda d: self.bar()['scrollTop'] <= held - 5 * line)
+        ActionChains(self.driver).release().perform()
+        held = self.bar()['scrollTop']
+        ActionChains(self.driver).pause(0.5).scroll_from_origin(ScrollOrigin.from_element(parts['track']), 0, 200).perform()
+        WebDriverWait(self.driver, 5).until(lambda d: self.bar()['scrollTop'] > held)
+        self.assertEqual(self.bar()['scrollTop'], held + 200)
+        self.assertEqual(self.driver.execute_script('return scrollY'), 0)
 
 
 if __name__ == '__main__':
