@@ -116,8 +116,9 @@ function makeScrollBar(element, range) {
     element.setAttribute('aria-valuenow', value);
     element.dispatchEvent(new CustomEvent('change', {detail: value}));
   };
-  up.addEventListener('mousedown', event => { event.preventDefault(); element.focus(); step(range.stepUp); });
-  down.addEventListener('mousedown', event => { event.preventDefault(); element.focus(); step(-range.stepUp); });
+  // Pointer events: a finger or a pen presses the arrows as the mouse does.
+  up.addEventListener('pointerdown', event => { event.preventDefault(); element.focus(); step(range.stepUp); });
+  down.addEventListener('pointerdown', event => { event.preventDefault(); element.focus(); step(-range.stepUp); });
   element.addEventListener('keydown', event => {
     const delta = {ArrowUp: range.stepUp, PageUp: range.stepUp, ArrowDown: -range.stepUp,
                    PageDown: -range.stepUp}[event.key];

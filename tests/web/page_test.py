@@ -8,6 +8,7 @@ import os
 import random
 import subprocess
 import sys
+import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -411,6 +412,42 @@ return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design().re
         WebDriverWait(self.driver, 5).until(lambda d: self.bar()['scrollTop'] > held)
         self.assertEqual(self.bar()['scrollTop'], held + 200)
         self.assertEqual(self.driver.execute_script('return scrollY'), 0)
+
+    def touch(self, kind, x, y, at):
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': kind, 'touchPoints': [] if kind == 'touchEnd' else [{'x': x, 'y': y}], 'timestamp': at})
+
+    def tap(self, element, dy=0):
+        """A finger on the element's centre, moved by dy in steps, at rest before it lifts as in a
+        drag (a flick would leave the browser taking the next tap for stopping it)."""
+        x, y = self.driver.execute_script(
+            'const r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]',
+            element)
+        start = time.time()
+        self.touch('touchStart', x, y, start)
+        for step in range(1, 4) if dy else ():
+            self.touch('touchMove', x, y + dy * step / 3, start + 0.1 * step)
+        self.touch('touchEnd', x, y + dy, start + (0.6 if dy else 0.05))
+
+    def test_taps_work_the_controls(self):
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        try:
+            browser.open_page(self.driver)
+            count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
+            table, list_ = native_reports('20', 1)
+            # (what is tapped, how far the finger moves on it, what shows that it worked)
+            for target, dy, worked in [
+                    ('#VScroll1 .up', 0, lambda: self.value('txtN(0)') == '20'),
+                    ('#Check1', 0, lambda: self.element('Check1.box').is_selected()),
+                    ('#Command1', 0, lambda: (self.value('Text2'), self.value('Text1')) == (list_, table)),
+                    ('.drawn .down', 0, lambda: self.bar()['scrollTop'] == self.bar()['line']),
+                    ('.drawn .thumb', 30, lambda: self.bar()['thumb'][1] - self.bar()['track'][1] >= 29),
+                    ('#Command3', 0, lambda: self.value('Text5') == count)]:
+                with self.subTest(target):
+                    self.tap(self.driver.find_element(By.CSS_SELECTOR, target), dy)
+                    WebDriverWait(self.driver, 10).until(lambda d: worked())
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
 
 
 if __name__ == '__main__':
