@@ -1,7 +1,7 @@
 // The window of the web page. It draws frmtripart from the design the compiled library hands
 // over (Module.design), gives the library the page's controls as its window operations, and
 // passes each event to the library's handler. It computes and decides nothing itself; what it
-// works out is how to draw the list box's scroll bar.
+// works out is how to draw: the window on a screen narrower than it, the list box's scroll bar.
 'use strict';
 
 const kindTags = {label: 'div', textbox: 'input', button: 'button', checkbox: 'label', vscrollbar: 'div',
@@ -480,6 +480,34 @@ class LineBox {
   }
 }
 
+// Where the screen is narrower than the window (a phone's), the window is drawn smaller as a
+// whole, in its own proportions, so that all of it shows without panning sideways; where it is
+// wide enough, one CSS pixel to a pixel of the design. It is laid out as ever and only drawn
+// smaller, so that every line breaks where it did. The browser's zoom and a pinch still
+// enlarge it.
+function fitWindow() {
+  const frame = document.getElementById('frmtripart');
+  if (!frame) {
+    return;
+  }
+  const fit = () => {
+    Object.assign(frame.style, {transform: '', marginRight: '', marginBottom: ''});
+    const room = document.documentElement.clientWidth;
+    const scale = Math.min(1, room / frame.offsetWidth);
+    if (scale < 1) {
+      // Drawn from its top left corner, and taking only the room it is drawn in.
+      Object.assign(frame.style, {transform: `scale(${scale})`, transformOrigin: '0 0',
+                                  marginRight: `${(scale - 1) * frame.offsetWidth}px`,
+                                  marginBottom: `${(scale - 1) * frame.offsetHeight}px`});
+    }
+    return room;
+  };
+  // Once more where the page's own scroll bar came or went with the window's new height.
+  if (fit() !== document.documentElement.clientWidth) {
+    fit();
+  }
+}
+
 function showMessage(kind, title, text) {
   const dialog = document.getElementById('message');
   dialog.className = kind;
@@ -605,6 +633,9 @@ Module.onRuntimeInitialized = () => {
     controls.get(name).hidden = true;
   }
   document.getElementById('frmtripart').hidden = false;
+  fitWindow();
+  addEventListener('resize', fitWindow);
+  addEventListener('orientationchange', fitWindow);
   const showScrollBars = () => scrollBars.forEach(bar => bar.update());
   showScrollBars();
   document.fonts.ready.then(showScrollBars);

@@ -449,6 +449,62 @@ return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design().re
         finally:
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
 
+    # Each control's box on the page after its container's inner corner; the window's; the page's.
+    PAGE_BOXES = """
+const rect = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+const boxes = {};
+for (const name of arguments[0]) {
+  const control = document.getElementById(name), container = control.parentElement, hidden = control.hidden;
+  control.hidden = false;
+  const c = container.getBoundingClientRect(), scale = c.width / container.offsetWidth;
+  boxes[name] = [c.left + container.clientLeft * scale, c.top + container.clientTop * scale, ...rect(control)];
+  control.hidden = hidden;
+}
+return {boxes, window: rect(document.getElementById('frmtripart')), client: rect(document.getElementById('client')),
+        clientWidth: Module.design().clientWidth, scrollWidth: document.documentElement.scrollWidth};"""
+
+    def test_the_window_fits_a_phone(self):
+        # Phones upright from the narrowest, one on its side (wide enough, lower than the window),
+        # and back: each a resize of the one page.
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        try:
+            for i, (width, height) in enumerate([(360, 740), (320, 568), (430, 932), (740, 360), (360, 740)]):
+                with self.subTest(width=width, height=height):
+                    self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                        'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+                    if i == 0:
+                        browser.open_page(self.driver)
+                    WebDriverWait(self.driver, 5).until(lambda d: d.execute_script('return innerWidth') == width)
+                    # A frame renders only after the resize event of its new size was handled.
+                    self.driver.execute_async_script('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))')
+                    shown = self.driver.execute_script(self.PAGE_BOXES, list(self.controls))
+                    left, top, outer, _ = shown['window']
+                    scale = shown['client'][2] / shown['clientWidth']
+                    # Drawn smaller to the whole width where it is wider, else as designed.
+                    if width < outer / scale:
+                        self.assertLessEqual(abs(outer - width), 1)
+                    else:
+                        self.assertEqual(scale, 1)
+                    self.assertTrue(left >= 0 and top >= 0 and shown['scrollWidth'] <= width, shown['window'])
+                    for name, control in self.controls.items():
+                        x0, y0, x, y, w, h = shown['boxes'][name]
+                        self.assertTrue(0 <= x and x + w <= width + 0.5, name)
+                        for got, want in zip([x - x0, y - y0, w, h], control['rect']):
+                            self.assertLessEqual(abs(got - want * scale), 1, f'{name} at {scale}')
+                    for name in ['Label1(0)', 'Command1', 'Check1', 'Label3', 'Label4', 'Label5', 'Command3']:
+                        self.assertTrue(self.driver.execute_script(CAPTION, name)['fits'], name)
+                    shots = os.environ.get('TRIPART_WEB_SHOTS')
+                    if shots and i == 0:
+                        self.driver.save_screenshot(os.path.join(shots, f'web-phone-{width}.png'))
+            # A warning quoting a long start text fits as well.
+            self.type_into('txtN(0)', '7' * 300 + ' und so weiter')
+            self.tap(self.element('Command1'))
+            WebDriverWait(self.driver, 10).until(lambda d: self.element('message').get_attribute('open') is not None)
+            self.assertEqual(self.driver.execute_script("""const r = document.getElementById('message').getBoundingClientRect();
+                return [r.left >= 0, r.right <= 360, document.documentElement.scrollWidth]"""), [True, True, 360])
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
 
 if __name__ == '__main__':
     NATIVE = sys.argv.pop(1)
