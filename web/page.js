@@ -508,6 +508,22 @@ function fitWindow() {
   }
 }
 
+// On paper: the window as it shows, then the whole list and the whole table, which the boxes
+// show only in part, each in its box's font, line by line over as many pages as they take.
+function printTexts(boxes) {
+  const printout = document.getElementById('printout');
+  addEventListener('beforeprint', () => {
+    printout.replaceChildren(...boxes.map(box => {
+      const text = document.createElement('pre');
+      const {fontFamily, fontSize, lineHeight} = box.area.style;
+      Object.assign(text.style, {fontFamily, fontSize, lineHeight});
+      text.textContent = box.current();
+      return text;
+    }));
+  });
+  addEventListener('afterprint', () => printout.replaceChildren());
+}
+
 function showMessage(kind, title, text) {
   const dialog = document.getElementById('message');
   dialog.className = kind;
@@ -596,6 +612,7 @@ function wire(controls, design) {
   });
   document.getElementById(design.menuName).addEventListener(
       'click', () => showMessage('information', design.infoTitle, design.infoCredit));
+  printTexts([list, table]);
 
   // The window's Tab order goes round within it, as on the desktop, instead of into the
   // browser's own bar.

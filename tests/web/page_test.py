@@ -4,10 +4,12 @@ names, the keyboard, and that the page starts only when it implements every wind
 the library calls. The native tools come from a native build:
     page_test.py NATIVE_BUILD_DIR [unittest options]
 TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at 100 % and 150 % there."""
+import base64
 import os
 import random
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -504,6 +506,36 @@ return {boxes, window: rect(document.getElementById('frmtripart')), client: rect
                 return [r.left >= 0, r.right <= 360, document.documentElement.scrollWidth]"""), [True, True, 360])
         finally:
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
+    def test_printing_gives_the_window_and_the_whole_texts(self):
+        self.run_largest()
+        table, list_ = native_reports('100', 1)
+        # The width of a character of the boxes' font in points: pdftotext keeps the text's
+        # columns in it (a proportional font would not keep them).
+        pitch = self.driver.execute_script("""const context = document.createElement('canvas').getContext('2d');
+context.font = getComputedStyle(document.getElementById('Text2')).font;
+return context.measureText('0').width * 72 / 96;""")
+        pdf = base64.b64decode(self.driver.execute_cdp_cmd('Page.printToPDF', {})['data'])
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, 'print.pdf')
+            with open(path, 'wb') as file:
+                file.write(pdf)
+            printed = subprocess.run(['pdftotext', '-layout', '-fixed', str(pitch), path, '-'],
+                                     capture_output=True, text=True, check=True).stdout
+            if os.environ.get('TRIPART_WEB_SHOTS'):
+                subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '2', path,
+                                os.path.join(os.environ['TRIPART_WEB_SHOTS'], 'web-print')], check=True)
+        # The window down to its formula box, then the whole list and table (2,500 lines, many
+        # pages), each line as the box has it, its columns in place, and nothing else.
+        lines = printed.splitlines()
+        window_end = next(i for i, line in enumerate(lines) if self.element('Label5').text in line)
+        first = next(i for i in range(window_end, len(lines)) if lines[i].strip() == list_.splitlines()[0])
+        indent = len(lines[first]) - len(lines[first].lstrip())
+        self.assertEqual([line[indent:].rstrip() for line in lines[first:] if line.strip()],
+                         [line for line in (list_ + '\n' + table).splitlines() if line.strip()])
+        self.assertGreater(printed.count('\f'), 40)
+        # Afterwards the page holds the texts in its boxes only.
+        self.assertEqual(self.driver.execute_script('return document.getElementById("printout").childElementCount'), 0)
 
 
 if __name__ == '__main__':
