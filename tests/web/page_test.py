@@ -1,9 +1,11 @@
 """The web page in a real browser, opened from its file: the report texts and "=" against the
-native library's, the layout against the control table at 100 % and 150 %, the accessible
-names, the keyboard, and that the page starts only when it implements every window operation
-the library calls. The native tools come from a native build:
+native library's, the layout against the control table at 100 % and 150 % and on phones, the
+accessible names, the keyboard, the list box's scroll bar, taps, printing, and that the page
+starts only when it implements every window operation the library calls. The native tools come
+from a native build:
     page_test.py NATIVE_BUILD_DIR [unittest options]
-TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at 100 % and 150 % there."""
+TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at 100 % and 150 % and on a phone there,
+and the first two pages of its printout."""
 import base64
 import os
 import random
