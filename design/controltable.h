@@ -86,6 +86,12 @@ struct ResolvedFont {
 };
 ResolvedFont ResolveFont(const FontChoice& choice);
 
+// The report boxes' line spacing, in pixels: what the desktop's fixed-pitch face (Liberation
+// Mono at 16 pixels) spaces its lines by. The desktop window takes it from its font; the page
+// sets it, since browsers space the lines of one font differently and would show the list box
+// with another number of lines.
+inline constexpr int kReportLinePixels = 18;
+
 // Families of the same metrics, in the order tried, for a design family the machine lacks;
 // generic fallbacks (DejaVu Sans among them) are too wide for the captions.
 struct FontSubstitute {

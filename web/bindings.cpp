@@ -172,6 +172,7 @@ val Design()
     design.set("menuName", Text(kMenuCommandName));
     design.set("menuText", Text(kMenuCommandText));
     design.set("sunkenBorder", TwipsToPixels(kSunkenBorderTwips));
+    design.set("reportLine", kReportLinePixels);
 
     val line = val::object();
     line.set("name", Text(kLine1.name));

@@ -1,6 +1,7 @@
 // The window of the web page. It draws frmtripart from the design the compiled library hands
 // over (Module.design), gives the library the page's controls as its window operations, and
-// passes each event to the library's handler. It computes and decides nothing itself.
+// passes each event to the library's handler. It computes and decides nothing itself; what it
+// works out is how to draw: the window on a screen narrower than it, the list box's scroll bar.
 'use strict';
 
 const kindTags = {label: 'div', textbox: 'input', button: 'button', checkbox: 'label', vscrollbar: 'div',
@@ -35,6 +36,8 @@ function makeControl(row, design, buddies) {
     element = document.createElement('textarea');
     element.value = row.text;
     element.classList.add(row.vScrollAlways ? 'scrolled' : 'unscrolled');
+    // As many lines in view as on the desktop, in every browser.
+    element.style.lineHeight = `${design.reportLine}px`;
   } else if (row.kind === 'label' && buddies.has(row.name)) {
     element = document.createElement('label');
     element.htmlFor = buddies.get(row.name);
@@ -113,8 +116,9 @@ function makeScrollBar(element, range) {
     element.setAttribute('aria-valuenow', value);
     element.dispatchEvent(new CustomEvent('change', {detail: value}));
   };
-  up.addEventListener('mousedown', event => { event.preventDefault(); element.focus(); step(range.stepUp); });
-  down.addEventListener('mousedown', event => { event.preventDefault(); element.focus(); step(-range.stepUp); });
+  // Pointer events: a finger or a pen presses the arrows as the mouse does.
+  up.addEventListener('pointerdown', event => { event.preventDefault(); element.focus(); step(range.stepUp); });
+  down.addEventListener('pointerdown', event => { event.preventDefault(); element.focus(); step(-range.stepUp); });
   element.addEventListener('keydown', event => {
     const delta = {ArrowUp: range.stepUp, PageUp: range.stepUp, ArrowDown: -range.stepUp,
                    PageDown: -range.stepUp}[event.key];
@@ -124,6 +128,154 @@ function makeScrollBar(element, range) {
     }
   });
 }
+
+// The list box's scroll bar, drawn. A browser with overlay scroll bars (on GTK, macOS, phones)
+// hides a text area's own bar until the pointer is on it, where the desktop's box shows its bar
+// always. The box's own bar is hidden (shell.html) and this one lies inside the box's right
+// border, over the room the box keeps free for it: the arrows, and a thumb that shows which
+// part of the text is in view. It follows the box's scroll position and moves it; a mouse, a pen
+// and a finger work it alike. It is no tab stop and says nothing to a screen reader: on the
+// desktop the bar is the text box's, and the box itself scrolls by its keys.
+class TextScrollBar {
+  constructor(area, row, line) {
+    this.area = area;
+    this.line = line;
+    this.held = null;
+    this.timer = 0;
+    const bar = this.element = document.createElement('div');
+    bar.id = `${row.name}.bar`;
+    bar.className = 'vscrollbar drawn';
+    bar.setAttribute('aria-hidden', 'true');
+    Object.assign(bar.style, {left: `calc(${row.left + row.width}px - var(--box-border) - var(--bar))`,
+                              top: `calc(${row.top}px + var(--box-border))`,
+                              height: `calc(${row.height}px - 2 * var(--box-border))`});
+    this.up = document.createElement('div');
+    this.down = document.createElement('div');
+    this.track = document.createElement('div');
+    this.thumb = document.createElement('div');
+    this.up.className = 'arrow up';
+    this.down.className = 'arrow down';
+    this.track.className = 'track';
+    this.thumb.className = 'thumb';
+    this.track.append(this.thumb);
+    bar.append(this.up, this.track, this.down);
+
+    area.addEventListener('scroll', () => this.update());
+    area.addEventListener('input', () => this.update());
+    bar.addEventListener('pointerdown', event => this.press(event));
+    bar.addEventListener('pointermove', event => this.move(event));
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      bar.addEventListener(type, event => this.release(event));
+    }
+    // The focus stays where it is, and a press selects no text.
+    bar.addEventListener('mousedown', event => event.preventDefault());
+    bar.addEventListener('wheel', event => {
+      event.preventDefault();
+      const unit = [1, this.line, this.page()][event.deltaMode];
+      this.area.scrollTop += event.deltaY * unit;
+    }, {passive: false});
+  }
+
+  page() {
+    return Math.max(1, Math.floor(this.area.clientHeight / this.line)) * this.line;
+  }
+
+  // The thumb's length is the share of the text in view, its place the share above it.
+  update() {
+    const {scrollTop, scrollHeight, clientHeight} = this.area;
+    const range = scrollHeight - clientHeight;
+    this.element.classList.toggle('idle', range < 1);
+    if (range < 1) {
+      return;
+    }
+    const room = this.track.clientHeight;
+    const length = Math.min(room, Math.max(TextScrollBar.shortestThumb, Math.round(room * clientHeight / scrollHeight)));
+    this.thumb.style.height = `${length}px`;
+    this.thumb.style.top = `${Math.round((room - length) * Math.min(1, scrollTop / range))}px`;
+  }
+
+  scrollBy(delta) {
+    this.area.scrollTop += delta;
+    this.update();
+  }
+
+  // An arrow scrolls a line, the track above or below the thumb a page, each again and again
+  // while held there (until the thumb reaches the pointer); the thumb is dragged.
+  press(event) {
+    if (event.button !== 0 || this.held || this.element.classList.contains('idle')) {
+      return;
+    }
+    event.preventDefault();
+    this.element.setPointerCapture(event.pointerId);
+    const held = this.held = {pointerId: event.pointerId, x: event.clientX, y: event.clientY};
+    if (event.target === this.thumb) {
+      const track = this.track.getBoundingClientRect();
+      // Screen pixels per pixel of the track: the window may be drawn smaller (fitWindow).
+      const scale = track.height / this.track.clientHeight;
+      const travel = (this.track.clientHeight - this.thumb.offsetHeight) * scale;
+      held.drag = {from: this.area.scrollTop, y0: event.clientY,
+                   perPixel: travel > 0 ? (this.area.scrollHeight - this.area.clientHeight) / travel : 0};
+      this.thumb.classList.add('pressed');
+      return;
+    }
+    if (this.up.contains(event.target) || this.down.contains(event.target)) {
+      held.part = this.up.contains(event.target) ? this.up : this.down;
+      held.step = () => (held.part === this.up ? -this.line : this.line);
+    } else {
+      held.part = this.track;
+      const above = event.clientY < this.thumb.getBoundingClientRect().top;
+      held.step = () => {
+        const thumb = this.thumb.getBoundingClientRect();
+        const beyond = above ? held.y < thumb.top : held.y >= thumb.bottom;
+        return beyond ? (above ? -this.page() : this.page()) : 0;
+      };
+    }
+    held.part.classList.add('pressed');
+    this.scrollBy(held.step());
+    this.repeat(TextScrollBar.firstRepeat);
+  }
+
+  repeat(after) {
+    this.timer = setTimeout(() => {
+      const held = this.held;
+      const r = held.part.getBoundingClientRect();
+      if (held.x >= r.left && held.x < r.right && held.y >= r.top && held.y < r.bottom) {
+        this.scrollBy(held.step());
+      }
+      this.repeat(TextScrollBar.nextRepeat);
+    }, after);
+  }
+
+  move(event) {
+    const held = this.held;
+    if (!held || event.pointerId !== held.pointerId) {
+      return;
+    }
+    held.x = event.clientX;
+    held.y = event.clientY;
+    if (held.drag) {
+      this.area.scrollTop = held.drag.from + (held.y - held.drag.y0) * held.drag.perPixel;
+      this.update();
+    }
+  }
+
+  release(event) {
+    if (!this.held || event.pointerId !== this.held.pointerId) {
+      return;
+    }
+    clearTimeout(this.timer);
+    this.element.querySelectorAll('.pressed').forEach(part => part.classList.remove('pressed'));
+    this.held = null;
+  }
+}
+// A thumb no shorter than 8 pixels, still to be hit on a text of thousands of lines; a held arrow
+// repeats after half a second, then 20 times a second, as the desktop's does.
+TextScrollBar.shortestThumb = 8;
+TextScrollBar.firstRepeat = 500;
+TextScrollBar.nextRepeat = 50;
+
+// The drawn scroll bars, by their text boxes.
+const scrollBars = new Map();
 
 function buildWindow(design) {
   document.title = design.title;
@@ -150,6 +302,14 @@ function buildWindow(design) {
   }
   for (const names of Object.values(design.stacking)) {
     names.forEach((name, i) => { controls.get(name).style.zIndex = names.length - i; });
+  }
+  for (const row of design.controls.filter(r => r.kind === 'textbox' && r.multiLine && r.vScrollAlways)) {
+    const area = controls.get(row.name);
+    const bar = new TextScrollBar(area, row, design.reportLine);
+    // Just in front of its box, and behind whatever lies in front of the box.
+    bar.element.style.zIndex = area.style.zIndex;
+    area.after(bar.element);
+    scrollBars.set(area, bar);
   }
   for (const a of design.accessible) {
     const element = focusTarget(controls.get(a.control));
@@ -216,6 +376,10 @@ class ReportBox {
     if (this.pending !== null) {
       this.area.value = this.pending;
       this.pending = null;
+      const bar = scrollBars.get(this.area);
+      if (bar) {
+        bar.update();
+      }
     }
   }
 }
@@ -316,6 +480,50 @@ class LineBox {
   }
 }
 
+// Where the screen is narrower than the window (a phone's), the window is drawn smaller as a
+// whole, in its own proportions, so that all of it shows without panning sideways; where it is
+// wide enough, one CSS pixel to a pixel of the design. It is laid out as ever and only drawn
+// smaller, so that every line breaks where it did. The browser's zoom and a pinch still
+// enlarge it.
+function fitWindow() {
+  const frame = document.getElementById('frmtripart');
+  if (!frame) {
+    return;
+  }
+  const fit = () => {
+    Object.assign(frame.style, {transform: '', marginRight: '', marginBottom: ''});
+    const room = document.documentElement.clientWidth;
+    const scale = Math.min(1, room / frame.offsetWidth);
+    if (scale < 1) {
+      // Drawn from its top left corner, and taking only the room it is drawn in.
+      Object.assign(frame.style, {transform: `scale(${scale})`, transformOrigin: '0 0',
+                                  marginRight: `${(scale - 1) * frame.offsetWidth}px`,
+                                  marginBottom: `${(scale - 1) * frame.offsetHeight}px`});
+    }
+    return room;
+  };
+  // Once more where the page's own scroll bar came or went with the window's new height.
+  if (fit() !== document.documentElement.clientWidth) {
+    fit();
+  }
+}
+
+// On paper: the window as it shows, then the whole list and the whole table, which the boxes
+// show only in part, each in its box's font, line by line over as many pages as they take.
+function printTexts(boxes) {
+  const printout = document.getElementById('printout');
+  addEventListener('beforeprint', () => {
+    printout.replaceChildren(...boxes.map(box => {
+      const text = document.createElement('pre');
+      const {fontFamily, fontSize, lineHeight} = box.area.style;
+      Object.assign(text.style, {fontFamily, fontSize, lineHeight});
+      text.textContent = box.current();
+      return text;
+    }));
+  });
+  addEventListener('afterprint', () => printout.replaceChildren());
+}
+
 function showMessage(kind, title, text) {
   const dialog = document.getElementById('message');
   dialog.className = kind;
@@ -404,6 +612,7 @@ function wire(controls, design) {
   });
   document.getElementById(design.menuName).addEventListener(
       'click', () => showMessage('information', design.infoTitle, design.infoCredit));
+  printTexts([list, table]);
 
   // The window's Tab order goes round within it, as on the desktop, instead of into the
   // browser's own bar.
@@ -441,6 +650,12 @@ Module.onRuntimeInitialized = () => {
     controls.get(name).hidden = true;
   }
   document.getElementById('frmtripart').hidden = false;
+  fitWindow();
+  addEventListener('resize', fitWindow);
+  addEventListener('orientationchange', fitWindow);
+  const showScrollBars = () => scrollBars.forEach(bar => bar.update());
+  showScrollBars();
+  document.fonts.ready.then(showScrollBars);
   controls.get('txtN(0)').focus();
   // When the window became usable, for whoever measures the page.
   document.documentElement.dataset.ready = performance.now().toFixed(1);

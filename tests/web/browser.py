@@ -7,7 +7,9 @@ one small interface (Browser):
               tools/xsession.sh; the engine of every browser on an iPad or iPhone
 Scripts are WebDriver's: a function body that reads `arguments`, the asynchronous ones ending
 by calling the last argument. Keys are WebDriver's too (Selenium's Keys); a modifier among them
-stays down until the end of the call."""
+stays down until the end of the call. The mouse is moved in steps (Browser.mouse): ('move', X, Y)
+to a point of the viewport, in CSS pixels; ('down',) and ('up',) with the left button; ('pause',
+SECONDS); ('wheel', X, Y, DY) over a point."""
 import contextlib
 import json
 import os
@@ -21,6 +23,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.common.options import ArgOptions
@@ -91,6 +94,21 @@ class SeleniumBrowser(Browser):
 
     def accessible_name(self, name, expected):
         return self.driver.find_element(By.ID, name).accessible_name
+
+    def mouse(self, *steps):
+        for step in steps:
+            builder = ActionBuilder(self.driver, duration=0)
+            kind, *at = step
+            if kind == 'wheel':
+                x, y, dy = at
+                builder.wheel_action.scroll(x=round(x), y=round(y), delta_y=dy)
+            elif kind == 'move':
+                builder.pointer_action.move_to_location(round(at[0]), round(at[1]))
+            elif kind == 'pause':
+                builder.pointer_action.pause(at[0])
+            else:
+                getattr(builder.pointer_action, f'pointer_{kind}')()
+            builder.perform()
 
     def screenshot(self, path):
         self.driver.save_screenshot(str(path))
@@ -240,6 +258,9 @@ class Firefox(Browser):
 
     def keys(self, *keys):
         self.request('keys', keys=list(keys))
+
+    def mouse(self, *steps):
+        self.request('mouse', steps=[list(step) for step in steps])
 
     def set_scale(self, factor):
         self.request('scale', factor=factor)

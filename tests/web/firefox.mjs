@@ -80,6 +80,20 @@ const requests = {
   click: ({id}) => page.click(byId(id)),
   keys: ({keys}) => press(keys),
   keysInto: async ({id, keys}) => { await page.focus(byId(id)); await press(keys); },
+  mouse: async ({steps}) => {
+    for (const [kind, ...at] of steps) {
+      if (kind === 'wheel') {
+        await page.mouse.move(at[0], at[1]);
+        await page.mouse.wheel({deltaY: at[2]});
+      } else if (kind === 'move') {
+        await page.mouse.move(at[0], at[1]);
+      } else if (kind === 'pause') {
+        await new Promise(resolve => setTimeout(resolve, at[0] * 1000));
+      } else {
+        await page.mouse[kind]();
+      }
+    }
+  },
   scale: request => { factor = request.factor; return page.setViewport({width, height, deviceScaleFactor: factor}); },
   // The ids of the elements with this accessible name: BiDi finds elements by name, but does
   // not tell an element's name.

@@ -1,18 +1,25 @@
 """The web page in a browser engine (browser.py), opened from its file: the report texts and
 "=" against the native library's, the layout against the control table at 100 % and at a larger
-scale, the accessible names, the keyboard, and that the page starts only when it implements
-every window operation the library calls. The native tools come from a native build:
+scale, the accessible names, the keyboard, the report boxes' line spacing, the list box's drawn
+scroll bar, and that the page starts only when it implements every window operation the
+library calls; in Chromium also taps, phones and printing (DevTools). The native tools come
+from a native build:
     page_test.py NATIVE_BUILD_DIR chromium|firefox|webkit [unittest options]
-TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there."""
+TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there, and in Chromium on a
+phone and the first two pages of its printout."""
+import base64
 import os
 import pathlib
 import random
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
 
@@ -113,7 +120,7 @@ Object.defineProperty(Module, 'onRuntimeInitialized', {
 '''
 
 
-class PageTest(unittest.TestCase):
+class PageFixture(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.controls, cls.accessible = design()
@@ -143,6 +150,29 @@ class PageTest(unittest.TestCase):
         if text:
             self.browser.keys_into(name, text)
 
+    # The list box, its drawn scroll bar's parts on the page (their boxes and centres), and the
+    # design's line spacing.
+    BAR = """
+const area = document.getElementById('Text2');
+const parts = Object.fromEntries(['bar', 'up', 'track', 'thumb', 'down'].map(
+    part => [part, part === 'bar' ? document.getElementById('Text2.bar') : document.querySelector('.drawn .' + part)]));
+const rect = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+return {...Object.fromEntries(Object.entries(parts).map(([k, e]) => [k, rect(e)])), area: rect(area),
+        centre: Object.fromEntries(Object.entries(parts).map(([k, e]) => { const [x, y, w, h] = rect(e);
+                                                                          return [k, [x + w / 2, y + h / 2]]; })),
+        thumbShown: getComputedStyle(parts.thumb).display !== 'none', line: Module.design().reportLine,
+        scrollTop: area.scrollTop, range: area.scrollHeight - area.clientHeight, view: area.clientHeight};"""
+
+    def bar(self):
+        return self.browser.run(self.BAR)
+
+    def run_largest(self):
+        self.type_into('txtN(0)', '100')
+        self.browser.click('Check1.box')
+        browser.run_start(self.browser)
+
+
+class PageTest(PageFixture):
     def test_runs_write_the_native_reports(self):
         # State: a fresh page; the switch is flipped only where the case needs it.
         cases = [('3', 0), ('20', 1), ('150', 0), ('-5', 1), ('100', 1), (' 12 ', 0)]
@@ -331,10 +361,203 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value('Text2'), list_)
 
 
+    def test_report_boxes_space_and_wrap_their_lines_as_the_desktop(self):
+        # Below 30 lines that fill the box: each line more adds the design's spacing; lines of up
+        # to 23 characters (the reports' longest) fit, 25 do not (WebKitGTK rounds each character of
+        # the 16-pixel face to 10 pixels, the others keep 9.6), none scrolls sideways.
+        measure = """const box = document.getElementById(arguments[0]);
+box.value = 'x\\n'.repeat(30) + arguments[1];
+return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design().reportLine];"""
+        for name, text, lines in [('Text1', 'x\nx', 2), ('Text1', 'x\n' * 9, 10), ('Text2', 'x\n' * 9, 10),
+                                  ('Text2', '7' * 23, 1), ('Text2', '7' * 25, 2), ('Text2', '7' * 49, 3)]:
+            with self.subTest(name=name, text=text):
+                one, _, line = self.browser.run(measure, name, 'x')
+                height, fits, _ = self.browser.run(measure, name, text)
+                self.assertEqual((height - one, fits), ((lines - 1) * line, True))
+
+    def test_list_box_scroll_bar_is_always_there_and_works_by_mouse_wheel_and_keys(self):
+        # A fresh box: its own bar hidden, the drawn one inside its right border, nothing to scroll.
+        bar = self.bar()
+        left, top, width, height = bar['area']
+        self.assertEqual(self.browser.run('const e = document.getElementById("Text2"); return e.offsetWidth - e.clientWidth'), 4)
+        for got, want in zip(bar['bar'] + bar['up'][3:] + bar['down'][3:],
+                             [left + width - 19, top + 2, 17, height - 4, 17, 17]):
+            self.assertLessEqual(abs(got - want), 1, bar)
+        self.assertFalse(bar['thumbShown'])
+        # Filled: the thumb, the shortest, at the top; the box's keys move it to the bottom.
+        self.run_largest()
+        bar = self.bar()
+        self.assertEqual((bar['thumbShown'], bar['thumb'][1], bar['thumb'][3]), (True, bar['track'][1], 8))
+        self.browser.keys_into('Text2', Keys.CONTROL, Keys.END)
+        self.browser.wait_until(lambda: abs(sum(self.bar()['thumb'][1::2]) - sum(bar['track'][1::2])) <= 1, 5)
+        # Clicks from the middle of the text, each from where the one before left the box, the
+        # focus staying where it was: (part, where from its centre, scroll position after it).
+        self.browser.click('txtN(0)')
+        mid = self.browser.run('const e = document.getElementById("Text2"); e.scrollTop = arguments[0]; return e.scrollTop',
+                               bar['range'] // 2)
+        line, page, centre = bar['line'], bar['view'] // bar['line'] * bar['line'], bar['centre']
+        for part, dy, expected in [('down', 0, mid + line), ('down', 0, mid + 2 * line), ('up', 0, mid + line),
+                                   ('track', 100, mid + line + page), ('track', -100, mid + line)]:
+            x, y = centre[part]
+            self.browser.mouse(('move', x, y + dy), ('down',), ('up',))
+            self.assertEqual(self.bar()['scrollTop'], expected, (part, dy))
+        self.assertEqual(self.browser.run('return document.activeElement.id'), 'txtN(0)')
+        # The thumb dragged: the text follows in proportion.
+        x, y = self.bar()['centre']['thumb']
+        self.browser.mouse(('move', x, y), ('down',), ('move', x, y + 50), ('up',))
+        self.assertAlmostEqual(self.bar()['scrollTop'] - mid - line, 50 * bar['range'] / (bar['track'][3] - 8),
+                               delta=bar['range'] / 100)
+        # A held arrow goes on until let go; the wheel over the bar scrolls the box, not the page.
+        held = self.bar()['scrollTop']
+        x, y = centre['up']
+        self.browser.mouse(('move', x, y), ('down',))
+        self.browser.wait_until(lambda: self.bar()['scrollTop'] <= held - 5 * line)
+        self.browser.mouse(('up',))
+        held = self.bar()['scrollTop']
+        self.browser.mouse(('pause', 0.5), ('wheel', *centre['track'], 200))
+        self.browser.wait_until(lambda: self.bar()['scrollTop'] > held, 5)
+        self.assertEqual(self.bar()['scrollTop'], held + 200)
+        self.assertEqual(self.browser.run('return scrollY'), 0)
+
+
+# Touch, a phone's screen and printing, through Chromium's DevTools.
+class DevToolsTest(PageFixture):
+    def setUp(self):
+        super().setUp()
+        self.driver = self.browser.driver
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def touch(self, kind, x, y, at):
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': kind, 'touchPoints': [] if kind == 'touchEnd' else [{'x': x, 'y': y}], 'timestamp': at})
+
+    def tap(self, element, dy=0):
+        """A finger on the element's centre, moved by dy in steps, at rest before it lifts as in a
+        drag (a flick would leave the browser taking the next tap for stopping it)."""
+        x, y = self.driver.execute_script(
+            'const r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]',
+            element)
+        start = time.time()
+        self.touch('touchStart', x, y, start)
+        for step in range(1, 4) if dy else ():
+            self.touch('touchMove', x, y + dy * step / 3, start + 0.1 * step)
+        self.touch('touchEnd', x, y + dy, start + (0.6 if dy else 0.05))
+
+    def test_taps_work_the_controls(self):
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        try:
+            self.browser.open()
+            count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
+            table, list_ = native_reports('20', 1)
+            # (what is tapped, how far the finger moves on it, what shows that it worked)
+            for target, dy, worked in [
+                    ('#VScroll1 .up', 0, lambda: self.value('txtN(0)') == '20'),
+                    ('#Check1', 0, lambda: self.element('Check1.box').is_selected()),
+                    ('#Command1', 0, lambda: (self.value('Text2'), self.value('Text1')) == (list_, table)),
+                    ('.drawn .down', 0, lambda: self.bar()['scrollTop'] == self.bar()['line']),
+                    ('.drawn .thumb', 30, lambda: self.bar()['thumb'][1] - self.bar()['track'][1] >= 29),
+                    ('#Command3', 0, lambda: self.value('Text5') == count)]:
+                with self.subTest(target):
+                    self.tap(self.driver.find_element(By.CSS_SELECTOR, target), dy)
+                    WebDriverWait(self.driver, 10).until(lambda d: worked())
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
+    # Each control's box on the page after its container's inner corner; the window's; the page's.
+    PAGE_BOXES = """
+const rect = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+const boxes = {};
+for (const name of arguments[0]) {
+  const control = document.getElementById(name), container = control.parentElement, hidden = control.hidden;
+  control.hidden = false;
+  const c = container.getBoundingClientRect(), scale = c.width / container.offsetWidth;
+  boxes[name] = [c.left + container.clientLeft * scale, c.top + container.clientTop * scale, ...rect(control)];
+  control.hidden = hidden;
+}
+return {boxes, window: rect(document.getElementById('frmtripart')), client: rect(document.getElementById('client')),
+        clientWidth: Module.design().clientWidth, scrollWidth: document.documentElement.scrollWidth};"""
+
+    def test_the_window_fits_a_phone(self):
+        # Phones upright from the narrowest, one on its side (wide enough, lower than the window),
+        # and back: each a resize of the one page.
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        try:
+            for i, (width, height) in enumerate([(360, 740), (320, 568), (430, 932), (740, 360), (360, 740)]):
+                with self.subTest(width=width, height=height):
+                    self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                        'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+                    if i == 0:
+                        self.browser.open()
+                    WebDriverWait(self.driver, 5).until(lambda d: d.execute_script('return innerWidth') == width)
+                    # A frame renders only after the resize event of its new size was handled.
+                    self.driver.execute_async_script('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))')
+                    shown = self.driver.execute_script(self.PAGE_BOXES, list(self.controls))
+                    left, top, outer, _ = shown['window']
+                    scale = shown['client'][2] / shown['clientWidth']
+                    # Drawn smaller to the whole width where it is wider, else as designed.
+                    if width < outer / scale:
+                        self.assertLessEqual(abs(outer - width), 1)
+                    else:
+                        self.assertEqual(scale, 1)
+                    self.assertTrue(left >= 0 and top >= 0 and shown['scrollWidth'] <= width, shown['window'])
+                    for name, control in self.controls.items():
+                        x0, y0, x, y, w, h = shown['boxes'][name]
+                        self.assertTrue(0 <= x and x + w <= width + 0.5, name)
+                        for got, want in zip([x - x0, y - y0, w, h], control['rect']):
+                            self.assertLessEqual(abs(got - want * scale), 1, f'{name} at {scale}')
+                    for name in ['Label1(0)', 'Command1', 'Check1', 'Label3', 'Label4', 'Label5', 'Command3']:
+                        self.assertTrue(self.driver.execute_script(CAPTION, name)['fits'], name)
+                    shots = os.environ.get('TRIPART_WEB_SHOTS')
+                    if shots and i == 0:
+                        self.driver.save_screenshot(os.path.join(shots, f'web-phone-{width}.png'))
+            # A warning quoting a long start text fits as well.
+            self.type_into('txtN(0)', '7' * 300 + ' und so weiter')
+            self.tap(self.element('Command1'))
+            WebDriverWait(self.driver, 10).until(lambda d: self.element('message').get_attribute('open') is not None)
+            self.assertEqual(self.driver.execute_script("""const r = document.getElementById('message').getBoundingClientRect();
+                return [r.left >= 0, r.right <= 360, document.documentElement.scrollWidth]"""), [True, True, 360])
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
+    def test_printing_gives_the_window_and_the_whole_texts(self):
+        self.run_largest()
+        table, list_ = native_reports('100', 1)
+        # The width of a character of the boxes' font in points: pdftotext keeps the text's
+        # columns in it (a proportional font would not keep them).
+        pitch = self.driver.execute_script("""const context = document.createElement('canvas').getContext('2d');
+context.font = getComputedStyle(document.getElementById('Text2')).font;
+return context.measureText('0').width * 72 / 96;""")
+        pdf = base64.b64decode(self.driver.execute_cdp_cmd('Page.printToPDF', {})['data'])
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, 'print.pdf')
+            with open(path, 'wb') as file:
+                file.write(pdf)
+            printed = subprocess.run(['pdftotext', '-layout', '-fixed', str(pitch), path, '-'],
+                                     capture_output=True, text=True, check=True).stdout
+            if os.environ.get('TRIPART_WEB_SHOTS'):
+                subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '2', path,
+                                os.path.join(os.environ['TRIPART_WEB_SHOTS'], 'web-print')], check=True)
+        # The window down to its formula box, then the whole list and table (2,500 lines, many
+        # pages), each line as the box has it, its columns in place, and nothing else.
+        lines = printed.splitlines()
+        window_end = next(i for i, line in enumerate(lines) if self.element('Label5').text in line)
+        first = next(i for i in range(window_end, len(lines)) if lines[i].strip() == list_.splitlines()[0])
+        indent = len(lines[first]) - len(lines[first].lstrip())
+        self.assertEqual([line[indent:].rstrip() for line in lines[first:] if line.strip()],
+                         [line for line in (list_ + '\n' + table).splitlines() if line.strip()])
+        self.assertGreater(printed.count('\f'), 40)
+        # Afterwards the page holds the texts in its boxes only.
+        self.assertEqual(self.driver.execute_script('return document.getElementById("printout").childElementCount'), 0)
+
+
 if __name__ == '__main__':
     NATIVE, ENGINE = sys.argv.pop(1), sys.argv.pop(1)
     if ENGINE == 'webkit' and not os.environ.get('TRIPART_XSESSION'):
         # WebKitGTK has no headless mode: it draws on an X server of its own.
         xsession = str(browser.ROOT / 'tools' / 'xsession.sh')
         os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), NATIVE, ENGINE, *sys.argv[1:]])
+    if ENGINE != 'chromium':
+        del DevToolsTest
     unittest.main(verbosity=2)
