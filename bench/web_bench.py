@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The web page's figures, measured in each browser engine of its tests (tests/web/browser.py),
 from the page's file:
     web_bench.py NATIVE_BUILD_DIR [ENGINE...] [--repetitions N]

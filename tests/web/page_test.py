@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The web page in a browser engine (browser.py), opened from its file: the report texts and
 "=" against the native library's, the layout against the control table at 100 % and at a larger
 scale, the accessible names, the keyboard, the report boxes' line spacing, the list box's drawn
