@@ -43,6 +43,14 @@ def native_reports(start, degenerate):
     return table, list_
 
 
+def shots_folder():
+    """Where screenshots go (TRIPART_WEB_SHOTS), made where it is missing; None for none."""
+    folder = os.environ.get('TRIPART_WEB_SHOTS')
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+    return folder
+
+
 def design():
     controls, accessible = {}, {}
     for line in native('designtable').stdout.splitlines():
@@ -293,7 +301,7 @@ class PageTest(PageFixture):
                              'Label5', 'Label6', 'Label7', 'Command3', 'Text3']:
                     fit = self.browser.run(CAPTION, name)
                     self.assertTrue(fit['fits'], f'{name} at {zoom}: {fit}')
-                shots = os.environ.get('TRIPART_WEB_SHOTS')
+                shots = shots_folder()
                 if shots:
                     self.browser.screenshot(os.path.join(shots, f'web-{ENGINE}-{int(zoom * 100)}.png'))
 
@@ -510,7 +518,7 @@ return {boxes, window: rect(document.getElementById('frmtripart')), client: rect
                             self.assertLessEqual(abs(got - want * scale), 1, f'{name} at {scale}')
                     for name in ['Label1(0)', 'Command1', 'Check1', 'Label3', 'Label4', 'Label5', 'Command3']:
                         self.assertTrue(self.driver.execute_script(CAPTION, name)['fits'], name)
-                    shots = os.environ.get('TRIPART_WEB_SHOTS')
+                    shots = shots_folder()
                     if shots and i == 0:
                         self.driver.save_screenshot(os.path.join(shots, f'web-phone-{width}.png'))
             # A warning quoting a long start text fits as well.
@@ -537,9 +545,9 @@ return context.measureText('0').width * 72 / 96;""")
                 file.write(pdf)
             printed = subprocess.run(['pdftotext', '-layout', '-fixed', str(pitch), path, '-'],
                                      capture_output=True, text=True, check=True).stdout
-            if os.environ.get('TRIPART_WEB_SHOTS'):
+            if shots_folder():
                 subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '2', path,
-                                os.path.join(os.environ['TRIPART_WEB_SHOTS'], 'web-print')], check=True)
+                                os.path.join(shots_folder(), 'web-print')], check=True)
         # The window down to its formula box, then the whole list and table (2,500 lines, many
         # pages), each line as the box has it, its columns in place, and nothing else.
         lines = printed.splitlines()
