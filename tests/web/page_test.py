@@ -261,6 +261,11 @@ class PageTest(PageFixture):
             const done = arguments[arguments.length - 1];
             const table = document.getElementById('Text1');
             const header = table.value;
+            // Where automation opened the tab, "Ende" closes it, at a moment of the browser's
+            // choosing: before or after the frames below. The request to close is recorded
+            // instead, so that what the page shows after it can be read in every engine.
+            let closing = false;
+            window.close = () => { closing = true; };
             document.getElementById('Command1').click();
             // Action, in that turn: the scroll bar, "=", then "Ende".
             document.getElementById('VScroll1').dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'}));
@@ -270,11 +275,11 @@ class PageTest(PageFixture):
             // Two frames: many more turns than the run needs to finish, had it resumed.
             requestAnimationFrame(() => requestAnimationFrame(() => done(seen.concat(
                 [table.value === header, document.getElementById('frmtripart') === null,
-                 document.getElementById('ended').hidden]))));''')
+                 document.getElementById('ended').hidden, closing]))));''')
         # Expected: the scroll bar and "=" answered, the run never resumed to write its rows,
-        # the window is gone and the page says so.
+        # the window is gone, the page says so and asked the browser to close its tab.
         count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
-        self.assertEqual(during, ['20', count, True, True, False])
+        self.assertEqual(during, ['20', count, True, True, False, True])
 
     def test_formula_on_a_hundred_thousand_digits(self):
         digits = random.Random(21).choices('0123456789', k=100000)
