@@ -19,6 +19,9 @@ const browser = await puppeteer.launch({
     'network.proxy.allow_hijacking_localhost': true,
     'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
     'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
+    // The benchmark's clock: Firefox rounds performance.now() to whole milliseconds by default,
+    // a quarter of what the page's run takes.
+    'privacy.reduceTimerPrecision': false,
   },
 });
 // A tab of its own: in the tab Firefox starts with, a key never activates a button. The page's
