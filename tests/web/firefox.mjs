@@ -20,7 +20,7 @@ const browser = await puppeteer.launch({
     'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
     'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
     // The benchmark's clock: Firefox rounds performance.now() to whole milliseconds by default,
-    // a quarter of what the page's run takes.
+    // as coarse as the difference between the page's run and its floor.
     'privacy.reduceTimerPrecision': false,
   },
 });
