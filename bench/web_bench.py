@@ -25,14 +25,19 @@ import browser  # noqa: E402
 STRING_RUN = '''
 const done = arguments[arguments.length - 1];
 let list = '', table = '';
-// Every operation the library calls, by its own list; those the run reads or writes below, which
-// the page's check holds to that list as well.
-const page = Object.fromEntries(Module.pageOperations().map(name => [name, () => {}]));
-Module.attachPage(Object.assign(page, {degenerateState: () => 1, startText: () => '100',
+// The operations the library holds, those the run reads or writes set to plain strings for the
+// run, and given back after it.
+const operations = Module.page.operations;
+const kept = {...operations};
+Object.assign(operations, {degenerateState: () => 1, startText: () => '100', setBusy: () => {}, announce: () => {},
   listText: () => list, setListText: t => { list = t; }, appendListText: p => { list += p; },
-  tableText: () => table, setTableText: t => { table = t; }, appendTableText: p => { table += p; }}));
+  tableText: () => table, setTableText: t => { table = t; }, appendTableText: p => { table += p; }});
 const t0 = performance.now();
-Module.ccall('Command1_Click', null, [], [], {async: true}).then(() => done(performance.now() - t0));
+Module.page.start().then(() => {
+  const took = performance.now() - t0;
+  Object.assign(operations, kept);
+  done(took);
+});
 '''
 
 FORMULA = '''

@@ -19,8 +19,7 @@ std::string FailureText(const std::exception& error)
 }
 
 // The work is called directly, not through a std::function: in the web page the run pauses
-// inside it for the browser's turns, and the page is built to let a pause pass direct calls
-// and the exception wrappers only, not a function object's indirect call.
+// inside it for the browser's turns, and a pause passes only what web/CMakeLists.txt says.
 template <class Window, class Work>
 void Guarded(Window& window, Work work)
 {
@@ -42,6 +41,18 @@ std::optional<std::string> ScrollStartText(int value)
         return std::nullopt;
     }
     return std::to_string(product);
+}
+
+std::string ResultAnnouncement(std::string_view result)
+{
+    // A count of thousands of digits is no use read out digit by digit; its length is.
+    constexpr std::size_t kReadOut = 30;
+    const std::size_t first = result.find_first_not_of(' ');
+    const std::string_view number = first == std::string_view::npos ? result : result.substr(first);
+    if (number.size() <= kReadOut) {
+        return "Ergebnis: " + std::string(number);
+    }
+    return "Ergebnis: eine Zahl mit " + std::to_string(number.size()) + " Stellen";
 }
 
 void GuardedRun(RunState& state, RunWindow& window)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 // The information box of the menu command.
 inline constexpr const char* kInfoTitle = "Programmiert von";
@@ -16,6 +17,11 @@ inline constexpr const char* kInfoCredit = "Die Entwickler von tripart, im Proje
 inline constexpr const char* kWarningTitle = "Startzahl";
 // The box for a run or a count that broke off.
 inline constexpr const char* kFailureTitle = "Fehler";
+
+// What a screen reader is told, without taking the focus, when a run ends and when "=" has
+// its result: the page's busy label and result box say it only to the eye.
+inline constexpr const char* kRunEndedAnnouncement = "Die Rechnung ist fertig.";
+std::string ResultAnnouncement(std::string_view result);
 
 // The scroll bar: 10 at its top end, 0 at its bottom end, one step per click.
 inline constexpr int kScrollMinimum = 0;

@@ -1,19 +1,22 @@
-// The web page's side of the compiled library: the design of the window for the page to draw,
-// the window operations of the computations implemented on the page's controls, and the
-// handlers that hand the work to calc/. The page's script draws and forwards; every decision
-// is made in design/ or calc/, as on the desktop.
+// The web page's side of the compiled library. The page calls in through the exported handlers
+// below and nothing else (plain functions of whole numbers); the library calls out through the
+// window operations the page hands over, on the page's controls. The page's script draws and
+// forwards; every decision is made in design/ or calc/, as on the desktop.
 #include "calc/runstate.h"
 #include "calc/runwindow.h"
 #include "design/controltable.h"
 #include "design/windowrules.h"
 
 #include <emscripten.h>
-#include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <gmp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <cstdlib>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,12 +26,12 @@ using emscripten::val;
 namespace {
 
 // The page's turn (Module.turn): pending input, clicks and a due repaint are handled first.
+// Why the run can pause here and resume: web/CMakeLists.txt, where the build makes it so.
 EM_ASYNC_JS(void, BrowserTurn, (), { await Module.turn(); });
-
 // The window operations the library calls on the page, by the names the page's script gives
-// them, each written here once. The page checks at start-up that it has these and no others
-// (Module.pageOperations), so that a missing or misspelt one fails there and not at its first
-// call, perhaps in the middle of a run.
+// them, each written here once. They are checked when the page hands them over (Form_Load), so
+// that a missing or misspelt one fails there and not at its first call, perhaps in the middle
+// of a run.
 constexpr const char* kDegenerateState = "degenerateState";
 constexpr const char* kSetBusy = "setBusy";
 constexpr const char* kStartText = "startText";
@@ -43,12 +46,14 @@ constexpr const char* kInputText = "inputText";
 constexpr const char* kSetInputText = "setInputText";
 constexpr const char* kSetResultText = "setResultText";
 constexpr const char* kShowMessage = "showMessage";
+constexpr const char* kAnnounce = "announce";
 constexpr std::array kPageOperations{
-    kDegenerateState, kSetBusy, kStartText, kSetStartText, kListText, kSetListText, kAppendListText,
-    kTableText, kSetTableText, kAppendTableText, kInputText, kSetInputText, kSetResultText, kShowMessage,
+    kDegenerateState, kSetBusy,      kStartText,     kSetStartText,  kListText,
+    kSetListText,     kAppendListText, kTableText,   kSetTableText,  kAppendTableText,
+    kInputText,       kSetInputText, kSetResultText, kShowMessage,   kAnnounce,
 };
 
-// The page's controls, reached through the object its script hands over (Module.attach).
+// The page's controls, reached through the operations its script hands over (Form_Load).
 class PageWindow : public RunWindow, public FormulaWindow {
 public:
     void Attach(val page)
@@ -66,7 +71,13 @@ public:
         BrowserTurn();
         ReadSwitch();
     }
-    void SetBusy(bool visible) override { page_.call<void>(kSetBusy, visible); }
+    void SetBusy(bool visible) override
+    {
+        page_.call<void>(kSetBusy, visible);
+        if (!visible) {
+            page_.call<void>(kAnnounce, std::string(kRunEndedAnnouncement));
+        }
+    }
     std::string StartText() const override { return page_.call<std::string>(kStartText); }
     void SetStartText(const std::string& text) override { page_.call<void>(kSetStartText, text); }
     std::string ListText() const override { return page_.call<std::string>(kListText); }
@@ -86,7 +97,11 @@ public:
 
     std::string InputText() const override { return page_.call<std::string>(kInputText); }
     void SetInputText(const std::string& text) override { page_.call<void>(kSetInputText, text); }
-    void SetResultText(const std::string& text) override { page_.call<void>(kSetResultText, text); }
+    void SetResultText(const std::string& text) override
+    {
+        page_.call<void>(kSetResultText, text);
+        page_.call<void>(kAnnounce, ResultAnnouncement(text));
+    }
 
     void ShowFailure(const std::string& message) override
     {
@@ -101,8 +116,6 @@ private:
 // The window lives as long as the page, and so does its run state.
 PageWindow window;
 RunState state;
-
-void Attach(val page) { window.Attach(std::move(page)); }
 
 // UTF-8 all through: std::string crosses to the script as UTF-8.
 val Text(const char* text) { return text ? val(std::string(text)) : val::null(); }
@@ -158,8 +171,6 @@ const char* KindName(ControlKind kind)
     }
     return "";
 }
-
-val PageOperations() { return Names(kPageOperations); }
 
 // The window's whole design, in pixels at 96 dots per inch: one CSS pixel each.
 val Design()
@@ -234,6 +245,12 @@ val Design()
     scroll.set("maximum", kScrollMaximum);
     scroll.set("initial", kScrollInitial);
     scroll.set("stepUp", kScrollStepUp);
+    // What the start box will read at each value, for the bar's value text.
+    val texts = val::array();
+    for (int value = kScrollMinimum; value <= kScrollMaximum; ++value) {
+        texts.call<void>("push", Text(ScrollStartText(value).value_or("").c_str()));
+    }
+    scroll.set("texts", texts);
     design.set("scroll", scroll);
 
     design.set("hiddenAtLoad", Names(HiddenAtLoad()));
@@ -242,14 +259,85 @@ val Design()
     return design;
 }
 
+// The operations the page hands over, held against the list of those the library calls: a
+// missing or misspelt one stops the page at its start, named in the console for whoever
+// changed it, instead of failing at its first call, perhaps in the middle of a run.
+void CheckOperations(const val& page)
+{
+    std::string missing;
+    std::string unknown;
+    for (const char* name : kPageOperations) {
+        if (page[name].typeOf().as<std::string>() != "function") {
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+        }
+    }
+    const val names = val::global("Object").call<val>("keys", page);
+    for (int i = 0, n = names["length"].as<int>(); i < n; ++i) {
+        const std::string name = names[i].as<std::string>();
+        if (std::find(kPageOperations.begin(), kPageOperations.end(), std::string_view(name)) ==
+            kPageOperations.end()) {
+            unknown += (unknown.empty() ? "" : ", ") + name;
+        }
+    }
+    if (missing.empty() && unknown.empty()) {
+        return;
+    }
+    std::string message = "The page does not implement the window operations the library calls: ";
+    if (!missing.empty()) {
+        message += "missing " + missing + (unknown.empty() ? "" : "; ");
+    }
+    if (!unknown.empty()) {
+        message += "not called by the library " + unknown;
+    }
+    val::global("console").call<void>("error", message);
+    val::global("Error").new_(message).throw_();
+}
+
+// GMP's memory as operator new's: where it runs out, std::bad_alloc, which the handlers' guard
+// turns into the failure box as it does for every other allocation, instead of GMP's own abort.
+// (What GMP had allocated for the broken-off step is not given back; the page goes on.)
+void* GmpAllocate(std::size_t size)
+{
+    if (void* block = std::malloc(size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void* GmpReallocate(void* block, std::size_t, std::size_t size)
+{
+    if (void* moved = std::realloc(block, size)) {
+        return moved;
+    }
+    throw std::bad_alloc();
+}
+void GmpFree(void* block, std::size_t) { std::free(block); }
+
 } // namespace
 
-// "Start": called through ccall with async, since the run gives the browser its turns.
+// The page's way in: these handlers, called by their exported names (Module._NAME) through one
+// helper of the page's script. "Start" gives the browser its turns, so it returns at its first
+// turn and the page learns of its end from the runtime (page.js, library).
+
+// The page's load: the page draws the window from the design (Module.page.draw) and hands back
+// its window operations, checked here.
+extern "C" EMSCRIPTEN_KEEPALIVE void Form_Load()
+{
+    mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
+    const val page = val::module_property("page").call<val>("draw", Design());
+    CheckOperations(page);
+    window.Attach(page);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void Command1_Click() { GuardedRun(state, window); }
 
-// The other handlers are called by the page directly, not through embind or ccall: while a
-// run waits for its turn, those hand back a promise of the run's end instead of the result.
 extern "C" EMSCRIPTEN_KEEPALIVE void Command3_Click() { GuardedCount(window); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void VScroll1_Change(int value)
+{
+    if (const auto text = ScrollStartText(value)) {
+        window.SetStartText(*text);
+    }
+}
 
 // Counts through no window, in steps, while the page is idle after opening. The browser first
 // runs WebAssembly as compiled in haste and compiles again, optimised, only what has run a lot;
@@ -279,23 +367,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WarmUp(int step)
     Scratch scratch(kDigits[std::size_t(step)]);
     GuardedCount(scratch);
     return !scratch.failed && step + 1 < int(kDigits.size());
-}
-
-// The start box's new text, valid until the next call; null when the box keeps its text.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* VScroll1_Change(int value)
-{
-    static std::string text;
-    const std::optional<std::string> next = ScrollStartText(value);
-    if (!next) {
-        return nullptr;
-    }
-    text = *next;
-    return text.c_str();
-}
-
-EMSCRIPTEN_BINDINGS(tripart)
-{
-    emscripten::function("attach", &Attach);
-    emscripten::function("design", &Design);
-    emscripten::function("pageOperations", &PageOperations);
 }

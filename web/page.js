@@ -1,7 +1,12 @@
 // The window of the web page. It draws frmtripart from the design the compiled library hands
-// over (Module.design), gives the library the page's controls as its window operations, and
-// passes each event to the library's handler. It computes and decides nothing itself; what it
-// works out is how to draw: the window on a screen narrower than it, the list box's scroll bar.
+// over (Module.page.draw), gives the library the page's controls as its window operations, and
+// passes each event to the library's handler (library). It computes and decides nothing itself;
+// what it works out is how to draw: the window on a screen narrower than it, the drawn scroll
+// bars. Every failure, from a browser that refuses the compiled code to an error in the middle
+// of a run, ends in one German message (fail).
+// It runs before the runtime (--pre-js), so that the failure path is in place before anything
+// can fail; in a scope of its own, apart from the runtime's names.
+(() => {
 'use strict';
 
 const kindTags = {label: 'div', textbox: 'input', button: 'button', checkbox: 'label', vscrollbar: 'div',
@@ -9,6 +14,89 @@ const kindTags = {label: 'div', textbox: 'input', button: 'button', checkbox: 'l
 const systemColours = {background: 'ButtonFace', foreground: 'ButtonText', boxBackground: 'Field',
                        boxForeground: 'FieldText'};
 let ended = false;
+
+// One way for every failure: the message box, with what failed and that reloading may help; the
+// busy label hidden and the run forgotten; the boxes left as they are, so that nothing typed is
+// lost (it can still be copied). The details go to the console as the browser reports them.
+let started = false;
+let aborted = false;
+// The library's failure title (kFailureTitle): the library may not be there to ask.
+const failureTitle = 'Fehler';
+const reloadHint = 'Neu laden kann helfen.';
+
+let failures = 0;
+
+function fail(reason, error) {
+  failures++;
+  if (error !== undefined) {
+    console.error(error);
+  }
+  run = null;
+  const busy = document.getElementById('Label2');
+  if (busy) {
+    busy.hidden = true;
+  }
+  const text = started
+    ? `Das Programm ist auf einen unerwarteten Fehler gestoßen (${reason}). Was in den Feldern steht, bleibt ` +
+      `stehen und lässt sich kopieren. ${reloadHint}`
+    : `Das Programm konnte nicht starten: ${reason}. ${reloadHint}`;
+  if (!started) {
+    document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
+  }
+  const dialog = document.getElementById('message');
+  // A failure that follows from the first adds nothing to its message.
+  if (!dialog.open) {
+    showMessage('critical', failureTitle, text);
+  }
+}
+
+const detail = error => String(error && error.message || error);
+
+// The runtime ends on an abort (the compiled code refused or broken): nothing may call it again.
+Module.onAbort = what => {
+  aborted = true;
+  fail(started ? `Abbruch: ${detail(what)}` : 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen');
+};
+addEventListener('error', event => fail(`Skriptfehler: ${detail(event.error || event.message)}`));
+addEventListener('unhandledrejection', event => fail(`Skriptfehler: ${detail(event.reason)}`));
+
+// The one way into the library: its exported handlers by name (bindings.cpp), each a plain
+// function of whole numbers. What breaks on the way ends in the failure message.
+function library(name, ...args) {
+  if (aborted) {
+    fail('das Programm wurde schon abgebrochen');
+    return undefined;
+  }
+  try {
+    return Module[`_${name}`](...args);
+  } catch (error) {
+    fail(started ? `${name}: ${detail(error)}` : 'die Seite und ihr Programmcode passen nicht zusammen', error);
+    return undefined;
+  }
+}
+
+// "Start": the run gives the browser its turns, so the handler returns at the first of them
+// and the runtime says when the run ends (web/CMakeLists.txt). A second "Start" meanwhile is
+// refused here, as the library would refuse it, before it reaches the library.
+let run = null;
+
+function start() {
+  if (run) {
+    return run;
+  }
+  library('Command1_Click');
+  // Asyncify is the runtime's: the run paused at a turn while it holds data to resume from.
+  if (Asyncify.currData) {
+    const current = Asyncify.whenDone().catch(error => fail(`Start: ${detail(error)}`, error)).finally(() => {
+      if (run === current) {
+        run = null;
+      }
+    });
+    run = current;
+    return current;
+  }
+  return Promise.resolve();
+}
 
 function fontFamilies(font, design) {
   return [font.family, ...(design.substitutes[font.family] || [])].map(f => `"${f}"`)
@@ -91,8 +179,45 @@ function makeControl(row, design, buddies) {
   return element;
 }
 
-// Two arrows and nothing between them: at this height the desktop's bar has no room for a
-// thumb either.
+// What a held arrow or track does on the desktop: it acts once when pressed, again after half a
+// second, then 20 times a second while the pointer stays on it, until it is let go.
+class Repeater {
+  constructor() {
+    this.timer = 0;
+  }
+
+  // `act` is called with no argument; `still` says whether the pointer is still on the part.
+  start(act, still) {
+    this.stop();
+    act();
+    const next = after => {
+      this.timer = setTimeout(() => {
+        if (still()) {
+          act();
+        }
+        next(Repeater.nextRepeat);
+      }, after);
+    };
+    next(Repeater.firstRepeat);
+  }
+
+  stop() {
+    clearTimeout(this.timer);
+    this.timer = 0;
+  }
+}
+Repeater.firstRepeat = 500;
+Repeater.nextRepeat = 50;
+
+const within = (element, x, y) => {
+  const r = element.getBoundingClientRect();
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+};
+
+// VScroll1: two arrows and nothing between them (at this height the desktop's bar has no room
+// for a thumb either). It takes the keys Qt's scroll bar takes, as they act there: the arrows
+// and page keys step as its arrows do, Home goes to its minimum and End to its maximum. Its
+// value text is what the start box will read.
 function makeScrollBar(element, range) {
   element.tabIndex = 0;
   element.setAttribute('role', 'scrollbar');
@@ -100,31 +225,62 @@ function makeScrollBar(element, range) {
   element.setAttribute('aria-valuemin', range.minimum);
   element.setAttribute('aria-valuemax', range.maximum);
   let value = range.initial;
-  element.setAttribute('aria-valuenow', value);
+  const show = () => {
+    element.setAttribute('aria-valuenow', value);
+    element.setAttribute('aria-valuetext', range.texts[value - range.minimum]);
+  };
+  show();
   const up = document.createElement('div');
   const down = document.createElement('div');
   up.className = 'arrow up';
   down.className = 'arrow down';
   element.append(up, down);
 
-  const step = delta => {
-    const next = Math.min(range.maximum, Math.max(range.minimum, value + delta));
+  const moveTo = next => {
+    next = Math.min(range.maximum, Math.max(range.minimum, next));
     if (next === value) {
       return;
     }
     value = next;
-    element.setAttribute('aria-valuenow', value);
+    show();
     element.dispatchEvent(new CustomEvent('change', {detail: value}));
   };
-  // Pointer events: a finger or a pen presses the arrows as the mouse does.
-  up.addEventListener('pointerdown', event => { event.preventDefault(); element.focus(); step(range.stepUp); });
-  down.addEventListener('pointerdown', event => { event.preventDefault(); element.focus(); step(-range.stepUp); });
-  element.addEventListener('keydown', event => {
-    const delta = {ArrowUp: range.stepUp, PageUp: range.stepUp, ArrowDown: -range.stepUp,
-                   PageDown: -range.stepUp}[event.key];
-    if (delta) {
+  // Pointer events: a finger or a pen presses the arrows as the mouse does; the primary button
+  // only.
+  const repeater = new Repeater();
+  let held = null;
+  for (const [arrow, delta] of [[up, range.stepUp], [down, -range.stepUp]]) {
+    arrow.addEventListener('pointerdown', event => {
+      if (event.button !== 0) {
+        return;
+      }
       event.preventDefault();
-      step(delta);
+      element.focus();
+      arrow.setPointerCapture(event.pointerId);
+      held = {arrow, x: event.clientX, y: event.clientY};
+      arrow.classList.add('pressed');
+      repeater.start(() => moveTo(value + delta), () => within(arrow, held.x, held.y));
+    });
+    arrow.addEventListener('pointermove', event => {
+      if (held && held.arrow === arrow) {
+        held.x = event.clientX;
+        held.y = event.clientY;
+      }
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      arrow.addEventListener(type, () => {
+        repeater.stop();
+        arrow.classList.remove('pressed');
+        held = null;
+      });
+    }
+  }
+  element.addEventListener('keydown', event => {
+    const to = {ArrowUp: value + range.stepUp, PageUp: value + range.stepUp, ArrowDown: value - range.stepUp,
+                PageDown: value - range.stepUp, Home: range.minimum, End: range.maximum}[event.key];
+    if (to !== undefined) {
+      event.preventDefault();
+      moveTo(to);
     }
   });
 }
@@ -141,7 +297,7 @@ class TextScrollBar {
     this.area = area;
     this.line = line;
     this.held = null;
-    this.timer = 0;
+    this.repeater = new Repeater();
     const bar = this.element = document.createElement('div');
     bar.id = `${row.name}.bar`;
     bar.className = 'vscrollbar drawn';
@@ -231,19 +387,7 @@ class TextScrollBar {
       };
     }
     held.part.classList.add('pressed');
-    this.scrollBy(held.step());
-    this.repeat(TextScrollBar.firstRepeat);
-  }
-
-  repeat(after) {
-    this.timer = setTimeout(() => {
-      const held = this.held;
-      const r = held.part.getBoundingClientRect();
-      if (held.x >= r.left && held.x < r.right && held.y >= r.top && held.y < r.bottom) {
-        this.scrollBy(held.step());
-      }
-      this.repeat(TextScrollBar.nextRepeat);
-    }, after);
+    this.repeater.start(() => this.scrollBy(held.step()), () => within(held.part, held.x, held.y));
   }
 
   move(event) {
@@ -263,16 +407,13 @@ class TextScrollBar {
     if (!this.held || event.pointerId !== this.held.pointerId) {
       return;
     }
-    clearTimeout(this.timer);
+    this.repeater.stop();
     this.element.querySelectorAll('.pressed').forEach(part => part.classList.remove('pressed'));
     this.held = null;
   }
 }
-// A thumb no shorter than 8 pixels, still to be hit on a text of thousands of lines; a held arrow
-// repeats after half a second, then 20 times a second, as the desktop's does.
+// A thumb no shorter than 8 pixels, still to be hit on a text of thousands of lines.
 TextScrollBar.shortestThumb = 8;
-TextScrollBar.firstRepeat = 500;
-TextScrollBar.nextRepeat = 50;
 
 // The drawn scroll bars, by their text boxes.
 const scrollBars = new Map();
@@ -540,23 +681,6 @@ function end() {
   document.getElementById('ended').hidden = false;
 }
 
-// Hands the library the page's window operations, checked first against the library's own list
-// of those it calls: a missing or misspelt one stops the page at its start, with the names in
-// the console, instead of failing at its first call, perhaps in the middle of a run.
-Module.attachPage = page => {
-  const called = Module.pageOperations();
-  const missing = called.filter(name => typeof page[name] !== 'function');
-  const unknown = Object.keys(page).filter(name => !called.includes(name));
-  if (missing.length || unknown.length) {
-    const message = 'The page does not implement the window operations the library calls: ' +
-        [missing.length ? `missing ${missing.join(', ')}` : '',
-         unknown.length ? `not called by the library ${unknown.join(', ')}` : ''].filter(Boolean).join('; ');
-    console.error(message);
-    throw new Error(message);
-  }
-  Module.attach(page);
-};
-
 function wire(controls, design) {
   const c = name => controls.get(name);
   const box = focusTarget(c('Check1'));
@@ -565,6 +689,7 @@ function wire(controls, design) {
   const result = new LineBox(c('Text5'));
   const list = new ReportBox(c('Text2'));
   const table = new ReportBox(c('Text1'));
+  // The run's turn (web/CMakeLists.txt): a task of the browser's of its own.
   Module.turn = () => new Promise(resolve => {
     // After "Ende" the run never gets its turn back: it is abandoned where it stands.
     if (ended) {
@@ -577,7 +702,9 @@ function wire(controls, design) {
   // Nothing takes the focus when a run starts; a screen reader hears of it as the busy label
   // appears.
   c('Label2').setAttribute('role', 'alert');
-  Module.attachPage({
+  // The live region that tells a screen reader of a run's end and of a result, politely.
+  const said = document.getElementById('announcement');
+  const operations = {
     degenerateState: () => (box.checked ? 1 : 0),
     setBusy: visible => {
       c('Label2').hidden = !visible;
@@ -599,17 +726,14 @@ function wire(controls, design) {
     setInputText: text => input.set(text),
     setResultText: text => result.set(text),
     showMessage,
-  });
+    announce: text => { said.textContent = text; },
+  };
 
-  c('Command1').addEventListener('click', () => Module.ccall('Command1_Click', null, [], [], {async: true}));
+  c('Command1').addEventListener('click', () => { Module.page.start(); });
   c('Command2').addEventListener('click', end);
-  c('Command3').addEventListener('click', () => Module._Command3_Click());
-  c('VScroll1').addEventListener('change', event => {
-    const text = Module._VScroll1_Change(event.detail);
-    if (text) {
-      start.set(UTF8ToString(text));
-    }
-  });
+  c('Command3').addEventListener('click', () => library('Command3_Click'));
+  c('VScroll1').setAttribute('aria-controls', c('txtN(0)').id);
+  c('VScroll1').addEventListener('change', event => library('VScroll1_Change', event.detail));
   document.getElementById(design.menuName).addEventListener(
       'click', () => showMessage('information', design.infoTitle, design.infoCredit));
   printTexts([list, table]);
@@ -639,16 +763,35 @@ function wire(controls, design) {
       document.getElementById(design.menuName).focus();
     }
   });
+  return operations;
 }
 
+// What the library calls to draw the window (Form_Load): the window built from the design, its
+// operations handed back; and what the page's own scripts and its tests use.
+Module.page = {
+  draw(design) {
+    const controls = buildWindow(design);
+    this.operations = wire(controls, design);
+    this.controls = controls;
+    Module.design = design;
+    return this.operations;
+  },
+  start,
+};
+
 Module.onRuntimeInitialized = () => {
-  const design = Module.design();
-  const controls = buildWindow(design);
-  wire(controls, design);
+  library('Form_Load');
+  if (failures) {
+    return;
+  }
+  const design = Module.design;
+  const controls = Module.page.controls;
+  started = true;
   // Form_Load
   for (const name of design.hiddenAtLoad) {
     controls.get(name).hidden = true;
   }
+  document.getElementById('status').hidden = true;
   document.getElementById('frmtripart').hidden = false;
   fitWindow();
   addEventListener('resize', fitWindow);
@@ -660,9 +803,10 @@ Module.onRuntimeInitialized = () => {
   // When the window became usable, for whoever measures the page.
   document.documentElement.dataset.ready = performance.now().toFixed(1);
   const warmUp = step => (window.requestIdleCallback || setTimeout)(() => {
-    if (!ended && Module._WarmUp(step)) {
+    if (!ended && !aborted && library('WarmUp', step)) {
       warmUp(step + 1);
     }
   });
   warmUp(0);
 };
+})();

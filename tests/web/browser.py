@@ -92,8 +92,11 @@ class SeleniumBrowser(Browser):
             chain.key_up(key)
         chain.perform()
 
-    def accessible_name(self, name, expected):
-        return self.driver.find_element(By.ID, name).accessible_name
+    def accessible(self, name, expected_name, expected_role):
+        """The element's accessible name and computed role, as the engine's driver tells them."""
+        element = self.driver.find_element(By.ID, name)
+        # Chromium names ARIA's "img" by its newer synonym.
+        return element.accessible_name, {'image': 'img'}.get(element.aria_role, element.aria_role)
 
     def mouse(self, *steps):
         for step in steps:
@@ -265,13 +268,13 @@ class Firefox(Browser):
     def set_scale(self, factor):
         self.request('scale', factor=factor)
 
-    def accessible_name(self, name, expected):
-        # BiDi finds the elements of a name, but does not tell an element's: the name is the
-        # expected one when it finds this element by it.
-        found = self.request('named', name=expected)
-        target = self.run('return (document.getElementById(arguments[0] + ".box") || '
-                          'document.getElementById(arguments[0])).id', name)
-        return expected if target in found else f'(not found by its name; that name finds {found})'
+    def accessible(self, name, expected_name, expected_role):
+        # BiDi finds the elements of a name and a role in the accessibility tree, but does not
+        # tell an element's: they are the expected ones when it finds this element by them.
+        found = self.request('named', name=expected_name, role=expected_role)
+        if name in found:
+            return expected_name, expected_role
+        return f'(not found by its name and role; they find {found})', None
 
     def put_on_clipboard(self, text):
         self.run_async('navigator.clipboard.writeText(arguments[0]).then(arguments[1])', text)

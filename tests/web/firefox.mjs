@@ -98,10 +98,10 @@ const requests = {
     }
   },
   scale: request => { factor = request.factor; return page.setViewport({width, height, deviceScaleFactor: factor}); },
-  // The ids of the elements with this accessible name: BiDi finds elements by name, but does
-  // not tell an element's name.
-  named: async ({name}) => {
-    const found = await page.$$(`aria/${name}`);
+  // The ids of the elements with this accessible name and role: BiDi finds elements by them in
+  // the accessibility tree, but does not tell an element's.
+  named: async ({name, role}) => {
+    const found = await page.$$(`aria/${name}[role="${role}"]`);
     return Promise.all(found.map(e => e.evaluate(e => e.id)));
   },
   screenshot: ({path}) => page.screenshot({path}).then(() => null),

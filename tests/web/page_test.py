@@ -59,7 +59,7 @@ def design():
             name, container, *numbers = fields
             left, top, width, height, tab, focus = map(int, numbers)
             controls[name] = dict(container=container, rect=(left, top, width, height), tab=tab, focus=focus)
-        else:
+        elif kind == 'accessible':
             accessible[fields[0]] = fields[1]
     return controls, accessible
 
@@ -109,23 +109,34 @@ return {fits: lines === 1 && r.left >= box.left - 1 && r.right <= box.right + 1 
 
 
 # Runs before the page's own script: records what the page writes to the console as an error,
-# and hands the page's start-up the library's list of the window operations it calls as `change`
-# makes it, as if the library called others than the page implements.
+# and changes the window operations the page hands the library as `change` makes them, as if the
+# page implemented others than the library calls.
 CONTRACT_HOOK = '''
 window.loggedErrors = [];
 const logError = console.error.bind(console);
 console.error = (...args) => { loggedErrors.push(args.join(' ')); logError(...args); };
 const change = %s;
-let start;
+let page;
 window.Module = {};
-Object.defineProperty(Module, 'onRuntimeInitialized', {
-  get: () => start && (() => {
-    const called = Module.pageOperations;
-    Module.pageOperations = () => change(called());
-    start();
-  }),
-  set: value => { start = value; },
+Object.defineProperty(Module, 'page', {
+  get: () => page,
+  set: value => {
+    const draw = value.draw;
+    value.draw = function (design) { return change(draw.call(this, design)); };
+    page = value;
+  },
 });
+'''
+
+# The page's start-up failure, as a user reads it.
+NOT_STARTED = 'Das Programm konnte nicht starten: '
+# Ends the WebAssembly memory's growth, then takes all of it that is free but for `arguments[0]`
+# bytes, so that the next larger allocation fails.
+FILL_MEMORY = '''
+WebAssembly.Memory.prototype.grow = () => { throw new RangeError('no more memory here'); };
+for (let size = 1 << 24; size >= 16; size >>= 1) {
+  while (size > arguments[0] && Module._malloc(size)) {}
+}
 '''
 
 
@@ -169,7 +180,7 @@ const rect = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, 
 return {...Object.fromEntries(Object.entries(parts).map(([k, e]) => [k, rect(e)])), area: rect(area),
         centre: Object.fromEntries(Object.entries(parts).map(([k, e]) => { const [x, y, w, h] = rect(e);
                                                                           return [k, [x + w / 2, y + h / 2]]; })),
-        thumbShown: getComputedStyle(parts.thumb).display !== 'none', line: Module.design().reportLine,
+        thumbShown: getComputedStyle(parts.thumb).display !== 'none', line: Module.design.reportLine,
         scrollTop: area.scrollTop, range: area.scrollHeight - area.clientHeight, view: area.clientHeight};"""
 
     def bar(self):
@@ -198,6 +209,8 @@ class PageTest(PageFixture):
                 self.assertEqual(self.value('Text2'), list_)
                 self.assertEqual(self.value('txtN(0)'), '100' if start == '150' else start)
                 self.assertFalse(self.displayed('Label2'))
+                self.assertEqual(self.browser.run('return document.getElementById("announcement").textContent'),
+                                 'Die Rechnung ist fertig.')
         # Everything came from the page's own file: no other resource was asked for.
         fetched = self.browser.run('return performance.getEntriesByType("resource").map(e => e.name)')
         self.assertEqual([name for name in fetched if not name.startswith('data:')], [])
@@ -267,6 +280,8 @@ class PageTest(PageFixture):
             let closing = false;
             window.close = () => { closing = true; };
             document.getElementById('Command1').click();
+            // A second "Start" meanwhile gets the run under way, not another.
+            const refused = Module.page.start() === Module.page.start();
             // Action, in that turn: the scroll bar, "=", then "Ende".
             document.getElementById('VScroll1').dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'}));
             document.getElementById('Command3').click();
@@ -275,11 +290,11 @@ class PageTest(PageFixture):
             // Two frames: many more turns than the run needs to finish, had it resumed.
             requestAnimationFrame(() => requestAnimationFrame(() => done(seen.concat(
                 [table.value === header, document.getElementById('frmtripart') === null,
-                 document.getElementById('ended').hidden, closing]))));''')
+                 document.getElementById('ended').hidden, closing, refused]))));''')
         # Expected: the scroll bar and "=" answered, the run never resumed to write its rows,
         # the window is gone, the page says so and asked the browser to close its tab.
         count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
-        self.assertEqual(during, ['20', count, True, True, False, True])
+        self.assertEqual(during, ['20', count, True, True, False, True, True])
 
     def test_formula_on_a_hundred_thousand_digits(self):
         digits = random.Random(21).choices('0123456789', k=100000)
@@ -291,6 +306,8 @@ class PageTest(PageFixture):
         self.assertEqual(len(result), 200000)
         self.assertEqual(self.value('Text5'), result)
         self.assertEqual(self.value('Text4'), box)
+        self.assertEqual(self.browser.run('return document.getElementById("announcement").textContent'),
+                         f'Ergebnis: eine Zahl mit {len(result.strip())} Stellen')
 
     def test_layout_at_100_percent_and_a_larger_scale(self):
         for zoom in (1, self.browser.larger_scale):
@@ -310,24 +327,30 @@ class PageTest(PageFixture):
                 if shots:
                     self.browser.screenshot(os.path.join(shots, f'web-{ENGINE}-{int(zoom * 100)}.png'))
 
+    def hooked(self, folder, hook):
+        """Opens the page with `hook` run ahead of all of the page's own scripts."""
+        hooked = pathlib.Path(folder, 'tripart.html')
+        page = browser.PAGE.read_text(encoding='utf-8')
+        hooked.write_text(page.replace('<head>', f'<head><script>{hook}</script>', 1), encoding='utf-8')
+        self.browser.navigate(hooked.as_uri())
+
+    def message(self):
+        return self.browser.run('return [document.getElementById("message-title").textContent, '
+                                'document.getElementById("message-text").textContent]')
+
     def test_the_page_starts_only_with_every_window_operation_the_library_calls(self):
         cases = [
-            ('as built', 'names => names', None),
-            ('one the page lacks', "names => [...names, 'scrollText']", 'missing scrollText'),
-            ('one misspelt', "names => names.map(n => n === 'setBusy' ? 'setbusy' : n)",
-             'missing setbusy; not called by the library setBusy'),
+            ('as built', 'operations => operations', None),
+            ('one the page lacks', 'operations => { delete operations.setBusy; return operations; }', 'missing setBusy'),
+            ('one misspelt', 'operations => { operations.setbusy = operations.setBusy; delete operations.setBusy; '
+                             'return operations; }', 'missing setBusy; not called by the library setbusy'),
         ]
-        page = browser.PAGE.read_text(encoding='utf-8')
         with tempfile.TemporaryDirectory(prefix='tripart-contract-') as folder:
             for case, change, problem in cases:
                 with self.subTest(case):
-                    # State: the library's list changed before the page starts, by a script
-                    # ahead of all of the page's own.
-                    hooked = pathlib.Path(folder, 'tripart.html')
-                    hooked.write_text(page.replace('<head>', f'<head><script>{CONTRACT_HOOK % change}</script>', 1),
-                                      encoding='utf-8')
-                    # Action
-                    self.browser.navigate(hooked.as_uri())
+                    # State: the page's operations changed on their way to the library, by a
+                    # script ahead of all of the page's own. Action: the page opens.
+                    self.hooked(folder, CONTRACT_HOOK % change)
                     self.browser.wait_until(lambda: self.browser.run(
                         'return document.documentElement.dataset.ready !== undefined || loggedErrors.length > 0'), 30)
                     ready, errors = self.browser.run(
@@ -339,15 +362,87 @@ class PageTest(PageFixture):
                     else:
                         self.assertFalse(ready)
                         self.assertFalse(self.displayed('frmtripart'))
-                        self.assertEqual(errors, ['The page does not implement the window operations the library '
-                                                  'calls: ' + problem])
+                        self.assertEqual(errors[0], 'The page does not implement the window operations the library '
+                                                    'calls: ' + problem)
+                        self.assertEqual(self.message(), ['Fehler', NOT_STARTED + 'die Seite und ihr Programmcode '
+                                                          'passen nicht zusammen. Neu laden kann helfen.'])
 
-    def test_accessible_names(self):
+    def test_every_failure_ends_in_a_german_message_and_keeps_what_was_typed(self):
+        # (case, run ahead of the page's scripts, run once the window is up with texts typed, or
+        # None where it never comes up, how the message begins)
+        cases = [
+            ('a module the browser refuses',
+             'WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(new Error("refused"));',
+             None, NOT_STARTED + 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen.'),
+            ('an abort in the middle of a run', '',
+             'document.getElementById("Command1").click(); try { abort("forced"); } catch (error) {}',
+             'Das Programm ist auf einen unerwarteten Fehler gestoßen (Abbruch: '),
+            # Thrown by a script of the page's own: the browser tells a page nothing of what a
+            # script of another origin, the driver's, throws.
+            ('an uncaught exception', 'window.later = () => setTimeout(() => { throw new Error("forced"); });',
+             'later();', 'Das Programm ist auf einen unerwarteten Fehler gestoßen (Skriptfehler: '),
+            ('a rejected promise', 'window.later = () => setTimeout(() => Promise.reject(new Error("forced")));',
+             'later();',
+             'Das Programm ist auf einen unerwarteten Fehler gestoßen (Skriptfehler: '),
+        ]
+        with tempfile.TemporaryDirectory(prefix='tripart-failure-') as folder:
+            for case, hook, action, begins in cases:
+                with self.subTest(case):
+                    self.hooked(folder, hook)
+                    if action is not None:
+                        self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+                        self.type_into('txtN(0)', '100')
+                        self.type_into('Text2', 'meine Notizen')
+                        self.browser.run(action)
+                    self.browser.wait_until(self.message_open, 30)
+                    title, text = self.message()
+                    self.assertEqual(title, 'Fehler')
+                    self.assertTrue(text.startswith(begins) and text.endswith('Neu laden kann helfen.'), text)
+                    if action is None:
+                        self.assertEqual(self.browser.run('return document.getElementById("status").textContent'),
+                                         'Das Programm konnte nicht starten.')
+                        self.assertFalse(self.displayed('frmtripart'))
+                    else:
+                        self.assertFalse(self.displayed('Label2'))
+                        self.assertEqual((self.value('txtN(0)'), self.value('Text2')), ('100', 'meine Notizen'))
+
+    def test_memory_running_out_in_a_count_gives_the_desktops_message(self):
+        # State: the memory taken but for 64 KiB and not to grow. Action: "=" on ever longer
+        # numbers, up to one whose count cannot fit. Expected: each counts exactly or ends in the
+        # message a failed allocation gives on the desktop, never in an abort.
+        self.browser.run(FILL_MEMORY, 1 << 16)
+        outcomes = []
+        for digits in (10, 1000, 30000):
+            number = '7' * digits
+            self.browser.run('document.getElementById("Text4").value = arguments[0]', number)
+            self.browser.click('Command3')
+            if self.message_open():
+                outcomes.append(self.message())
+                self.browser.click('message-ok')
+            else:
+                count = native('reporttexts', '--formula', text=number).stdout[:-1].split('\n----\n')[1]
+                self.assertEqual(self.value('Text5'), count)
+                outcomes.append('counted')
+        self.assertEqual(outcomes[0], 'counted')
+        self.assertEqual(outcomes[-1], ['Fehler', 'Die Rechnung ist abgebrochen: zu wenig Speicher.'])
+
+    # Each control's role, as the desktop's accessibility reports it for its kind of control.
+    ROLES = {'txtN(0)': 'textbox', 'Command1': 'button', 'Text2': 'textbox', 'Text1': 'textbox', 'Command2': 'button',
+             'Check1': 'checkbox', 'VScroll1': 'scrollbar', 'Text3': 'textbox', 'Picture1': 'img',
+             'Picture2': 'group', 'Text4': 'textbox', 'Command3': 'button', 'Text5': 'textbox'}
+
+    def test_accessible_names_and_roles(self):
+        self.assertEqual(set(self.ROLES), set(self.accessible))
         for control, name in self.accessible.items():
             with self.subTest(control=control):
                 target = self.browser.run('return (document.getElementById(arguments[0] + ".box") || '
                                           'document.getElementById(arguments[0])).id', control)
-                self.assertEqual(self.browser.accessible_name(target, name), name)
+                self.assertEqual(self.browser.accessible(target, name, self.ROLES[control]),
+                                 (name, self.ROLES[control]))
+        # The scroll bar says which box it sets and what that box will read.
+        self.assertEqual(self.browser.run('const bar = document.getElementById("VScroll1"); return '
+                                          '[bar.getAttribute("aria-controls"), bar.getAttribute("aria-valuetext")]'),
+                         ['txtN(0)', '10'])
 
     def test_keyboard_goes_round_in_the_tab_order_and_works_the_controls(self):
         focusable = sorted((c['tab'], n) for n, c in self.controls.items() if c['focus'])
@@ -366,6 +461,11 @@ class PageTest(PageFixture):
         self.browser.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
         self.assertEqual(self.value('txtN(0)'), '0')
         self.browser.keys(Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_UP)
+        # The page keys step as the arrows do, Home and End go to the ends of its range.
+        for key, shown in [(Keys.END, '100'), (Keys.PAGE_DOWN, '90'), (Keys.HOME, '0'), (Keys.PAGE_UP, '10'),
+                           (Keys.ARROW_UP, '20'), (Keys.ARROW_UP, '30')]:
+            self.browser.keys(key)
+            self.assertEqual(self.value('txtN(0)'), shown, key)
         back = order.index('VScroll1') - order.index('Command1')
         self.browser.keys(Keys.SHIFT, Keys.TAB * back)
         self.assertEqual(self.browser.run(active), 'Command1')
@@ -381,7 +481,7 @@ class PageTest(PageFixture):
         # the 16-pixel face to 10 pixels, the others keep 9.6), none scrolls sideways.
         measure = """const box = document.getElementById(arguments[0]);
 box.value = 'x\\n'.repeat(30) + arguments[1];
-return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design().reportLine];"""
+return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design.reportLine];"""
         for name, text, lines in [('Text1', 'x\nx', 2), ('Text1', 'x\n' * 9, 10), ('Text2', 'x\n' * 9, 10),
                                   ('Text2', '7' * 23, 1), ('Text2', '7' * 25, 2), ('Text2', '7' * 49, 3)]:
             with self.subTest(name=name, text=text):
@@ -491,7 +591,7 @@ for (const name of arguments[0]) {
   control.hidden = hidden;
 }
 return {boxes, window: rect(document.getElementById('frmtripart')), client: rect(document.getElementById('client')),
-        clientWidth: Module.design().clientWidth, scrollWidth: document.documentElement.scrollWidth};"""
+        clientWidth: Module.design.clientWidth, scrollWidth: document.documentElement.scrollWidth};"""
 
     def test_the_window_fits_a_phone(self):
         # Phones upright from the narrowest, one on its side (wide enough, lower than the window),
