@@ -14,6 +14,7 @@ const kindTags = {label: 'div', textbox: 'input', button: 'button', checkbox: 'l
 const systemColours = {background: 'ButtonFace', foreground: 'ButtonText', boxBackground: 'Field',
                        boxForeground: 'FieldText'};
 let ended = false;
+const turnMessage = 'tripart: the run\'s turn';
 
 // One way for every failure: the message box, with what failed and that reloading may help; the
 // busy label hidden and the run forgotten; the boxes left as they are, so that nothing typed is
@@ -689,15 +690,23 @@ function wire(controls, design) {
   const result = new LineBox(c('Text5'));
   const list = new ReportBox(c('Text2'));
   const table = new ReportBox(c('Text1'));
-  // The run's turn (web/CMakeLists.txt): a task of the browser's of its own.
-  Module.turn = () => new Promise(resolve => {
-    // After "Ende" the run never gets its turn back: it is abandoned where it stands.
-    if (ended) {
-      return;
+  // The run's turn (web/CMakeLists.txt): a task of the browser's of its own, a message the page
+  // posts to itself. Not a MessageChannel's: WebKit carries those through another process, about
+  // 14 ms a turn against a hundredth of one (a timer would be clamped to 4 ms).
+  let resume = null;
+  addEventListener('message', event => {
+    if (event.source === window && event.data === turnMessage && resume) {
+      const next = resume;
+      resume = null;
+      // After "Ende" the run never gets its turn back: it is abandoned where it stands.
+      if (!ended) {
+        next();
+      }
     }
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => { if (!ended) resolve(); };
-    channel.port2.postMessage(null);
+  });
+  Module.turn = () => new Promise(resolve => {
+    resume = resolve;
+    postMessage(turnMessage, '*');
   });
   // Nothing takes the focus when a run starts; a screen reader hears of it as the busy label
   // appears.

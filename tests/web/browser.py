@@ -271,7 +271,8 @@ class Firefox(Browser):
     def accessible(self, name, expected_name, expected_role):
         # BiDi finds the elements of a name and a role in the accessibility tree, but does not
         # tell an element's: they are the expected ones when it finds this element by them.
-        found = self.request('named', name=expected_name, role=expected_role)
+        # Firefox's tree, as Chromium's, names ARIA's "img" by its newer synonym.
+        found = self.request('named', name=expected_name, role={'img': 'image'}.get(expected_role, expected_role))
         if name in found:
             return expected_name, expected_role
         return f'(not found by its name and role; they find {found})', None
