@@ -70,7 +70,7 @@ def main():
              f'src: url(data:font/woff2;base64,{base64.b64encode(woff2(file, family, weight)).decode()}) '
              f'format("woff2"); }}' for file, family, weight in FACES]
     with open(style_out, 'w', encoding='utf-8') as out:
-        out.write('<style>\n/*\n%s*/\n%s\n</style>' % (text.replace('*/', '* /'), '\n'.join(rules)))
+        out.write('<style>\n/*\n%s*/\n%s\n</style>\n' % (text.replace('*/', '* /'), '\n'.join(rules)))
     with open(licence_out, 'w', encoding='utf-8') as out:
         out.write(text)
 

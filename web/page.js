@@ -11,7 +11,9 @@ const systemColours = {background: 'ButtonFace', foreground: 'ButtonText', boxBa
 let ended = false;
 
 function fontFamilies(font, design) {
-  return [font.family, ...(design.substitutes[font.family] || [])].map(f => `"${f}"`)
+  // The page's own faces first (tools/webfonts.py): the same window on every device.
+  const own = font.fixedPitch ? 'tripart Mono' : 'tripart Sans';
+  return [own, font.family, ...(design.substitutes[font.family] || [])].map(f => `"${f}"`)
       .concat(font.fixedPitch ? 'monospace' : 'sans-serif').join(', ');
 }
 
