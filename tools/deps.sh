@@ -18,7 +18,8 @@
 #   wine64     running 64-bit Windows programs and the window tests under Wine
 #   packaging  checking the Debian package and building the Windows Installer packages
 #   web        the web page: emscripten, GMP built for it from Debian's source, Chromium and
-#              its WebDriver for the page's tests, poppler-utils to read back what it prints
+#              its WebDriver for the page's tests, poppler-utils to read back what it prints,
+#              fonttools and brotli to cut the page's faces, DejaVu for a device without them
 #   firefox    the page's tests in Firefox ESR, driven by puppeteer-core (from npm, with Node.js)
 #   npm        npm, where the machine's Node.js comes without it
 #   webkit     the page's tests in WebKitGTK's MiniBrowser, through its WebDriver
@@ -43,7 +44,7 @@ declare -A groups=(
   [wine64]="wine wine64 xvfb xauth xdotool xclip openbox fonts-wine imagemagick"
   [packaging]="lintian appstream desktop-file-utils wixl zip"
   [web]="emscripten dpkg-dev xz-utils m4 autoconf automake libtool chromium chromium-driver python3-selenium
-    poppler-utils"
+    poppler-utils python3-fonttools python3-brotli fonts-dejavu-core"
   [firefox]="firefox-esr nodejs"
   [npm]="npm"
   [webkit]="webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth xclip"

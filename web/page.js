@@ -100,7 +100,9 @@ function start() {
 }
 
 function fontFamilies(font, design) {
-  return [font.family, ...(design.substitutes[font.family] || [])].map(f => `"${f}"`)
+  // The page's own faces first (tools/webfonts.py): the same window on every device.
+  const own = font.fixedPitch ? 'tripart Mono' : 'tripart Sans';
+  return [own, font.family, ...(design.substitutes[font.family] || [])].map(f => `"${f}"`)
       .concat(font.fixedPitch ? 'monospace' : 'sans-serif').join(', ');
 }
 

@@ -127,8 +127,9 @@ class Chromium(SeleniumBrowser):
         for arg in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                     '--disable-background-networking', '--disable-component-update', '--disable-sync',
                     f'--user-data-dir={self.profile}', '--window-size=%d,%d' % VIEWPORT,
-                    # No name resolves: the page must need nothing beyond its own file.
-                    '--host-resolver-rules=MAP * ~NOTFOUND'):
+                    # No name resolves: the page must need nothing beyond its own file, or its
+                    # own folder from the tests' server on the loopback address (served.py).
+                    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'):
             options.add_argument(arg)
         super().__init__(webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options))
         # The tests paste through the clipboard, as a user does. Once a key was pressed on a

@@ -1,7 +1,8 @@
 // Debian's Firefox ESR, headless, driven over WebDriver BiDi by puppeteer-core, for the page's
 // suite and benchmark in Python (browser.py): one request a line on standard input, one answer a
 // line on standard output, both JSON. Nothing is fetched from a network: every proxy points at
-// a closed port, and Firefox's own services are off.
+// a closed port but for 127.0.0.1, where the tests serve the page, and Firefox's own services
+// are off.
 //   node firefox.mjs WIDTH HEIGHT SCALE
 import puppeteer from 'puppeteer-core';
 import readline from 'node:readline';
@@ -17,6 +18,8 @@ const browser = await puppeteer.launch({
     'network.proxy.http': closed.host, 'network.proxy.http_port': closed.port,
     'network.proxy.ssl': closed.host, 'network.proxy.ssl_port': closed.port,
     'network.proxy.allow_hijacking_localhost': true,
+    // Except for the tests' own server of the page on the loopback address (served.py).
+    'network.proxy.no_proxies_on': '127.0.0.1',
     'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
     'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
     // The benchmark's clock: Firefox rounds performance.now() to whole milliseconds by default,

@@ -7,11 +7,17 @@ library calls; in Chromium also taps, phones and printing (DevTools). The native
 from a native build:
     page_test.py NATIVE_BUILD_DIR chromium|firefox|webkit [unittest options]
 TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there, and in Chromium on a
-phone and the first two pages of its printout."""
+phone and the first two pages of its printout, and of the page on a device without the
+design's fonts in a folder of its own.
+Then the page's folder (dist/web) from a web server on 127.0.0.1: offline after the first visit
+and replaced by a new build, in every engine; installable with its manifest's icons in Chromium."""
 import base64
+import json
 import os
 import pathlib
 import random
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,6 +29,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
+import served
 
 NATIVE = None
 ENGINE = None
@@ -666,6 +673,140 @@ return context.measureText('0').width * 72 / 96;""")
         self.assertEqual(self.driver.execute_script('return document.getElementById("printout").childElementCount'), 0)
 
 
+# A device with none of the design's families, as an Android tablet has none: a font
+# configuration of the test's own with DejaVu's faces only, which the browser and every process
+# it starts read (WebKit's driver is started again for the larger scale).
+FONTLESS = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>%s</cachedir>
+  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+</fontconfig>
+"""
+
+
+class WithoutTheDesignsFontsTest(PageFixture):
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.mkdtemp(prefix='tripart-fonts-')
+        cls.addClassCleanup(shutil.rmtree, scratch)
+        config = os.path.join(scratch, 'fonts.conf')
+        with open(config, 'w') as file:
+            file.write(FONTLESS % scratch)
+        changed = {'FONTCONFIG_FILE': config}
+        if shots_folder():
+            changed['TRIPART_WEB_SHOTS'] = os.path.join(shots_folder(), 'ohne-schriften')
+        saved = {name: os.environ.get(name) for name in changed}
+        os.environ.update(changed)
+        cls.addClassCleanup(lambda: [os.environ.pop(name) if value is None else os.environ.update({name: value})
+                                     for name, value in saved.items()])
+        super().setUpClass()
+
+    def test_the_browser_sees_none_of_the_designs_families(self):
+        # A family that is there measures otherwise than the fallback behind it.
+        missing = self.browser.run("""const design = Module.design();
+const context = document.createElement('canvas').getContext('2d');
+const width = font => { context.font = font; return context.measureText('Umfang 12: aab aaa* Wij').width; };
+return Object.entries(design.substitutes).flat(2).filter(family =>
+    width(`16px "${family}", monospace`) !== width('16px monospace'));""")
+        self.assertEqual(missing, [])
+
+    test_layout_at_100_percent_and_a_larger_scale = PageTest.test_layout_at_100_percent_and_a_larger_scale
+    test_report_boxes_space_and_wrap_their_lines_as_the_desktop = \
+        PageTest.test_report_boxes_space_and_wrap_their_lines_as_the_desktop
+
+
+class ServedFixture(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = served.Server()
+        cls.addClassCleanup(cls.server.stop)
+        cls._engine = browser.engine(ENGINE)
+        cls.browser = cls._engine.__enter__()
+        cls.addClassCleanup(cls._engine.__exit__, None, None, None)
+
+    def worker_caches(self):
+        return self.browser.run_async(served.WORKER)
+
+
+class ServedTest(ServedFixture):
+    def test_offline_after_the_first_visit_and_a_new_build_takes_its_place(self):
+        url = self.server.url
+        build = re.search(r"cacheName = prefix \+ '(.*)'", (served.FOLDER / 'serviceworker.js').read_text())[1]
+        # State: the first visit, the worker in charge, its cache filled.
+        self.browser.open(url)
+        self.assertEqual(self.worker_caches(), [f'tripart {url} {build}'])
+        # Action: the network gone, the page opened again and started.
+        self.server.stop()
+        self.browser.open(url)
+        self.browser.run('document.getElementById("txtN(0)").value = "20"')
+        browser.run_start(self.browser)
+        # Expected: the window, and the native run's reports.
+        self.assertEqual((self.browser.run('return document.getElementById("Text1").value'),
+                          self.browser.run('return document.getElementById("Text2").value')),
+                         native_reports('20', 0))
+        # A new build at the same address: the next visit brings its worker, which takes the
+        # old one's place and removes its cache; the visit after shows the new page.
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copytree(served.FOLDER, folder, dirs_exist_ok=True)
+            page = pathlib.Path(folder, 'index.html')
+            page.write_text(page.read_text().replace('<head>', '<head><meta name="build" content="new">', 1))
+            worker = pathlib.Path(folder, 'serviceworker.js')
+            worker.write_text(worker.read_text().replace(build, build + '-new'))
+            self.server.start(folder)
+            self.browser.open(url)
+            self.browser.wait_until(lambda: self.browser.run_async('caches.keys().then(arguments[0])') ==
+                                    [f'tripart {url} {build}-new'])
+            self.browser.open(url)
+            self.assertEqual(self.browser.run('return document.querySelector("meta[name=build]")?.content'), 'new')
+
+
+class InstallTest(ServedFixture):
+    ICONS = """const done = arguments[arguments.length - 1];
+Promise.all(arguments[0].map(src => new Promise((resolve, reject) => {
+  const image = new Image();
+  image.onload = () => {
+    const context = Object.assign(document.createElement('canvas'), {width: image.naturalWidth,
+                                                                      height: image.naturalHeight}).getContext('2d');
+    context.drawImage(image, 0, 0);
+    resolve([image.naturalWidth, image.naturalHeight, context.getImageData(0, 0, 1, 1).data[3]]);
+  };
+  image.onerror = () => reject(src);
+  image.src = src;
+}))).then(done, src => done(`${src} does not load`));"""
+
+    def test_installable_by_chromiums_check_with_the_manifests_fields_and_icons(self):
+        driver = self.browser.driver
+        self.browser.open(self.server.url)
+        self.worker_caches()
+        self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+        manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
+        self.assertEqual(manifest['errors'], [])
+        fields = json.loads(manifest['data'])
+        # The desktop's names; the page's own colours; the start address opens the page.
+        desktop = (browser.ROOT / 'packaging' / 'de.tripart.Tripart.desktop').read_text()
+        self.assertEqual(fields['name'], re.search('^Name=(.*)$', desktop, re.M)[1])
+        self.assertEqual((fields['short_name'], fields['lang'], fields['display']), ('Dreiecke', 'de', 'standalone'))
+        self.assertEqual([fields['theme_color'], fields['background_color']], driver.execute_script(
+            """const hex = colour => '#' + colour.match(/\\d+/g).slice(0, 3).map(c => (+c).toString(16).padStart(2, '0')).join('');
+return [document.querySelector('meta[name=theme-color]').content, hex(getComputedStyle(document.body).backgroundColor)];"""))
+        self.assertEqual(driver.execute_async_script(
+            'fetch(new URL(arguments[0], arguments[1])).then(r => arguments[2](r.url + " " + r.headers.get("content-type")))',
+            fields['start_url'], manifest['url']), f'{self.server.url} text/html')
+        # Each icon of its size; the maskable one and Apple's fill their square to the corners.
+        icons = [(icon['src'], icon['sizes'], icon.get('purpose', 'any')) for icon in fields['icons']]
+        apple = driver.execute_script('return document.querySelector("link[rel=apple-touch-icon]").href')
+        drawn = self.browser.run_async(self.ICONS, [src for src, _, _ in icons] + [apple])
+        self.assertEqual([f'{w}x{h}' for w, h, _ in drawn], [sizes for _, sizes, _ in icons] + ['180x180'])
+        self.assertEqual({sizes for _, sizes, purpose in icons if purpose == 'any'}, {'192x192', '512x512'})
+        self.assertEqual([alpha for (_, _, purpose), (_, _, alpha) in zip(icons + [('', '', 'maskable')], drawn)
+                          if purpose == 'maskable'], [255, 255])
+        # The single file, for a disk, names neither.
+        self.assertNotRegex(browser.PAGE.read_text(), 'serviceWorker|rel="manifest"')
+
+
 if __name__ == '__main__':
     NATIVE, ENGINE = sys.argv.pop(1), sys.argv.pop(1)
     if ENGINE == 'webkit' and not os.environ.get('TRIPART_XSESSION'):
@@ -673,5 +814,5 @@ if __name__ == '__main__':
         xsession = str(browser.ROOT / 'tools' / 'xsession.sh')
         os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), NATIVE, ENGINE, *sys.argv[1:]])
     if ENGINE != 'chromium':
-        del DevToolsTest
+        del DevToolsTest, InstallTest
     unittest.main(verbosity=2)
