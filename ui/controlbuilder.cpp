@@ -193,7 +193,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent)
 
 } // namespace
 
-ControlsByName BuildControls(QMainWindow& window)
+void BuildControls(QMainWindow& window)
 {
     window.setFont(MakeFont(ResolveFont(kDefaultFont)));
     auto* client = new ClientArea(&window);
@@ -201,11 +201,9 @@ ControlsByName BuildControls(QMainWindow& window)
     client->setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
     window.setCentralWidget(client);
 
-    ControlsByName controls;
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const ControlRow& row : ControlTable()) {
-        QWidget* container = row.container ? controls.value(QString::fromLatin1(row.container)) : client;
-        Q_ASSERT(container);
+        QWidget* container = row.container ? Required<QWidget>(*client, row.container) : client;
         QPoint inner(0, 0);
         if (auto* frame = qobject_cast<QFrame*>(container)) {
             inner = frame->contentsRect().topLeft();
@@ -215,7 +213,6 @@ ControlsByName BuildControls(QMainWindow& window)
         control->setFont(MakeFont(ResolveFont(row.font), row.flags));
         control->setGeometry(inner.x() + TwipsToPixels(row.left), inner.y() + TwipsToPixels(row.top),
                              TwipsToPixels(row.width), TwipsToPixels(row.height));
-        controls.insert(control->objectName(), control);
         if (control->focusPolicy() != Qt::NoFocus) {
             tabOrder.emplace_back(row.tabIndex, control);
         }
@@ -230,21 +227,18 @@ ControlsByName BuildControls(QMainWindow& window)
     // raise() brings a control to the front, so go from back to front.
     for (const auto& stacking : {StackingOnWindow(), StackingInPicture2()}) {
         for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-            controls.value(QString::fromLatin1(*it))->raise();
+            Required<QWidget>(*client, *it)->raise();
         }
     }
 
     for (const AccessibleRow& row : AccessibleNames()) {
-        QWidget* control = controls.value(QString::fromLatin1(row.control));
+        QWidget* control = Required<QWidget>(*client, row.control);
         control->setAccessibleName(QString::fromUtf8(row.name));
         if (row.describedBy) {
-            control->setAccessibleDescription(
-                qobject_cast<QLabel*>(controls.value(QString::fromLatin1(row.describedBy)))->text());
+            control->setAccessibleDescription(Required<QLabel>(*client, row.describedBy)->text());
         }
         if (row.label) {
-            qobject_cast<QLabel*>(controls.value(QString::fromLatin1(row.label)))->setBuddy(control);
+            Required<QLabel>(*client, row.label)->setBuddy(control);
         }
     }
-
-    return controls;
 }

@@ -32,19 +32,19 @@ frmtripart::frmtripart(QWidget* parent)
     m_widgets.cmdinfo = menuBar()->addAction(QString::fromUtf8(kMenuCommandText));
     m_widgets.cmdinfo->setObjectName(QString::fromLatin1(kMenuCommandName));
 
-    const ControlsByName controls = BuildControls(*this);
+    BuildControls(*this);
     Widgets& w = m_widgets;
-    w.txtN[0] = Find<QLineEdit>(controls, "txtN(0)");
-    w.Command1 = Find<QPushButton>(controls, "Command1");
-    w.Command2 = Find<QPushButton>(controls, "Command2");
-    w.Command3 = Find<QPushButton>(controls, "Command3");
-    w.Text1 = Find<QPlainTextEdit>(controls, "Text1");
-    w.Text2 = Find<QPlainTextEdit>(controls, "Text2");
-    w.Text4 = Find<QLineEdit>(controls, "Text4");
-    w.Text5 = Find<QLineEdit>(controls, "Text5");
-    w.Label2 = Find<QLabel>(controls, "Label2");
-    w.Check1 = Find<QCheckBox>(controls, "Check1");
-    w.VScroll1 = Find<QScrollBar>(controls, "VScroll1");
+    w.txtN[0] = Required<QLineEdit>(*this, ControlName("txtN(0)"));
+    w.Command1 = Required<QPushButton>(*this, ControlName("Command1"));
+    w.Command2 = Required<QPushButton>(*this, ControlName("Command2"));
+    w.Command3 = Required<QPushButton>(*this, ControlName("Command3"));
+    w.Text1 = Required<QPlainTextEdit>(*this, ControlName("Text1"));
+    w.Text2 = Required<QPlainTextEdit>(*this, ControlName("Text2"));
+    w.Text4 = Required<QLineEdit>(*this, ControlName("Text4"));
+    w.Text5 = Required<QLineEdit>(*this, ControlName("Text5"));
+    w.Label2 = Required<QLabel>(*this, ControlName("Label2"));
+    w.Check1 = Required<QCheckBox>(*this, ControlName("Check1"));
+    w.VScroll1 = Required<QScrollBar>(*this, ControlName("VScroll1"));
     setFixedSize(sizeHint());
 
     connect(m_widgets.Command1, &QPushButton::clicked, this, &frmtripart::Command1_Click);
@@ -76,7 +76,7 @@ QLineEdit* frmtripart::txtN(int index) const { return m_widgets.txtN.at(static_c
 void frmtripart::Form_Load()
 {
     for (const char* name : HiddenAtLoad()) {
-        findChild<QWidget*>(QString::fromLatin1(name))->setVisible(false);
+        Required<QWidget>(*this, name)->setVisible(false);
     }
 }
 
@@ -95,9 +95,7 @@ void frmtripart::cmdinfo_Click()
 
 void frmtripart::VScroll1_Change()
 {
-    if (const auto text = ScrollStartText(m_widgets.VScroll1->value())) {
-        txtN(0)->setText(QString::fromStdString(*text));
-    }
+    txtN(0)->setText(QString::fromStdString(ScrollStartText(m_widgets.VScroll1->value())));
 }
 
 void frmtripart::closeEvent(QCloseEvent* event)
