@@ -2,7 +2,6 @@
 
 #include "design/controltable.h"
 #include "design/windowrules.h"
-#include "ui/boxtext.h"
 #include "ui/reportbox.h"
 
 #include <QCheckBox>

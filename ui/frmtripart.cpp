@@ -2,9 +2,9 @@
 
 #include "design/controltable.h"
 #include "design/windowrules.h"
-#include "ui/boxtext.h"
 #include "ui/controlbuilder.h"
 #include "ui/icon.h"
+#include "ui/reportbox.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cstdlib>
 
@@ -65,8 +66,7 @@ void frmtripart::CentreOnScreen()
     if (!screen) {
         return;
     }
-    const QRect available = screen->availableGeometry();
-    move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
 }
 
 void frmtripart::SetTerminator(std::function<void()> terminate) { m_terminate = std::move(terminate); }

@@ -2,7 +2,7 @@
 // bar and the icon. The expected values are written out here from the layout, not read back
 // from the program's control table.
 #include "tests/ui/uitest.h"
-#include "ui/boxtext.h"
+#include "ui/reportbox.h"
 
 #include <QAction>
 #include <QCheckBox>
