@@ -97,9 +97,8 @@ mpz_class TriangleCount(const mpz_class& n)
         unsigned long m;
     };
     // Indexed by r = n - 12q - 2.
-    static constexpr std::array<Term, 12> kTerms = {{
-        {0, 0}, {2, 1}, {1, 0}, {3, 1}, {2, 1}, {4, 2}, {3, 1}, {5, 3}, {4, 2}, {6, 4}, {5, 3}, {7, 5},
-    }};
+    static constexpr std::array<Term, 12> kTerms = {
+        {{0, 0}, {2, 1}, {1, 0}, {3, 1}, {2, 1}, {4, 2}, {3, 1}, {5, 3}, {4, 2}, {6, 4}, {5, 3}, {7, 5}}};
 
     mpz_class q;
     const mpz_class shifted = n - 2;

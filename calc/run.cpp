@@ -26,10 +26,7 @@ void AppendSides(const RunState& state, std::string& out)
 // Hides the busy label and frees the run again however the run ends.
 class RunningScope {
 public:
-    RunningScope(RunState& state, RunWindow& window) : state_(state), window_(window)
-    {
-        state_.running = true;
-    }
+    RunningScope(RunState& state, RunWindow& window) : state_(state), window_(window) { state_.running = true; }
     ~RunningScope()
     {
         state_.running = false;

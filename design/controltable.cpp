@@ -100,8 +100,7 @@ consteval bool StackingNamesControls()
         Require(Row(name) && !Row(name)->container, "stacked on the window but no control on it", name);
     }
     for (const char* name : kPicture2Stacking) {
-        Require(Row(name) && Same(Row(name)->container, "Picture2"), "stacked in Picture2 but no control in it",
-                name);
+        Require(Row(name) && Same(Row(name)->container, "Picture2"), "stacked in Picture2 but no control in it", name);
     }
     return true;
 }

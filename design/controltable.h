@@ -36,7 +36,7 @@ using Colour = const char*;
 struct ControlRow {
     const char* name;
     ControlKind kind;
-    const char* container; // nullptr: the window's client area
+    const char* container;        // nullptr: the window's client area
     int left, top, width, height; // twips, relative to the container's inner area
     int tabIndex;
     const char* text;

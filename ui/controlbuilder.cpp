@@ -126,7 +126,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent)
             box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setVerticalScrollBarPolicy((row.flags & kVScrollAlways) ? Qt::ScrollBarAlwaysOn
-                                                                           : Qt::ScrollBarAlwaysOff);
+                                                                         : Qt::ScrollBarAlwaysOff);
             box->setTabChangesFocus(true);
             box->document()->setDocumentMargin(2);
             SetColour(*box, QPalette::Base, row.background);
@@ -217,8 +217,7 @@ void BuildControls(QMainWindow& window)
         }
     }
 
-    std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }

@@ -24,8 +24,7 @@
 
 #include <cstdlib>
 
-frmtripart::frmtripart(QWidget* parent)
-    : QMainWindow(parent), m_terminate([] { std::_Exit(0); })
+frmtripart::frmtripart(QWidget* parent) : QMainWindow(parent), m_terminate([] { std::_Exit(0); })
 {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(TriangleIcon());

@@ -141,11 +141,12 @@ private Q_SLOTS:
                                       << QStringLiteral("Dreiecke\r\nUmfang 3\r\n  1  1  1  aaa");
         QTest::newRow("no_break_spaces") << QStringLiteral("a\u00a0b") << QStringLiteral("\u00a0\r\n\u00a0")
                                          << QStringLiteral("a\u00a0b\u00a0\r\n\u00a0");
-        QTest::newRow("umlauts_and_symbols") << QStringLiteral("Grüße ß") << QStringLiteral(" € \U0001F600")
-                                             << QStringLiteral("Grüße ß € \U0001F600");
-        QTest::newRow("lone_cr_breaks_the_line") << QStringLiteral("1\r2") << QStringLiteral("\r") << QStringLiteral("1\r\n2\r\n");
-        QTest::newRow("line_separator_reads_as_a_break") << QStringLiteral("1\u20282") << QString()
-                                                         << QStringLiteral("1\r\n2");
+        QTest::newRow("umlauts_and_symbols")
+            << QStringLiteral("Grüße ß") << QStringLiteral(" € \U0001F600") << QStringLiteral("Grüße ß € \U0001F600");
+        QTest::newRow("lone_cr_breaks_the_line")
+            << QStringLiteral("1\r2") << QStringLiteral("\r") << QStringLiteral("1\r\n2\r\n");
+        QTest::newRow("line_separator_reads_as_a_break")
+            << QStringLiteral("1\u20282") << QString() << QStringLiteral("1\r\n2");
     }
     void textReadBackAsWritten()
     {
