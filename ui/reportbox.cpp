@@ -14,7 +14,7 @@ namespace {
 
 class ReportLayout : public QPlainTextDocumentLayout {
 public:
-    ReportLayout(QTextDocument* document, const ReportBox& box) : QPlainTextDocumentLayout(document), box_(box) {}
+    ReportLayout(QTextDocument* document, const ReportBox& box) : QPlainTextDocumentLayout(document), m_box(box) {}
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override
@@ -29,17 +29,17 @@ protected:
         // The document counts the new blocks' lines before the layout hears of them, so the
         // size alone does not tell whether the scroll bar must follow.
         const int blocks = document()->blockCount();
-        if (blocks != blocks_ || documentSize() != sizeBefore) {
+        if (blocks != m_blocks || documentSize() != sizeBefore) {
             Q_EMIT documentSizeChanged(documentSize());
         }
-        blocks_ = blocks;
+        m_blocks = blocks;
 
         // Lines above the change keep their place as long as the change starts at or below
         // the first line shown; everything from the changed block down may have moved.
         const QTextBlock changed = document()->findBlock(from);
-        const QTextBlock top = box_.FirstShownBlock();
+        const QTextBlock top = m_box.FirstShownBlock();
         const QRectF geometry = changed.isValid() && top.isValid() && changed.blockNumber() >= top.blockNumber()
-                                    ? box_.BlockGeometry(changed)
+                                    ? m_box.BlockGeometry(changed)
                                     : QRectF();
         if (geometry.isValid()) {
             Q_EMIT update(QRectF(0., geometry.top(), 1e9, 1e9));
@@ -49,8 +49,8 @@ protected:
     }
 
 private:
-    const ReportBox& box_;
-    int blocks_ = 1;
+    const ReportBox& m_box;
+    int m_blocks = 1;
 };
 
 // Every line a run adds changes the bar's range. Once the thumb is down to its smallest size
@@ -62,7 +62,7 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderRangeChange && painted_ && *painted_ == Current()) {
+        if (change == SliderRangeChange && m_painted && *m_painted == Current()) {
             return;
         }
         QScrollBar::sliderChange(change);
@@ -70,7 +70,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override
     {
-        painted_ = Current();
+        m_painted = Current();
         QScrollBar::paintEvent(event);
     }
 
@@ -91,7 +91,7 @@ private:
                 value() == minimum(), value() == maximum(), isEnabled()};
     }
 
-    std::optional<Look> painted_;
+    std::optional<Look> m_painted;
 };
 
 } // namespace

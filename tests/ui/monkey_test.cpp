@@ -28,8 +28,8 @@ public:
 
     void Yield() override
     {
-        if (depth == 0 && State().running && !inRun_) {
-            inRun_ = true;
+        if (depth == 0 && State().running && !m_inRun) {
+            m_inRun = true;
             ++runs;
         }
         ++depth;
@@ -41,10 +41,10 @@ public:
         --depth;
     }
 
-    void RunEnded() { inRun_ = false; }
+    void RunEnded() { m_inRun = false; }
 
 private:
-    bool inRun_ = false;
+    bool m_inRun = false;
 };
 
 const QString kAlphabet = QStringLiteral("0123456789012345+- .,eE3x\tabcäöüß€\u00a0\U0001F600");
