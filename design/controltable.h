@@ -127,6 +127,7 @@ inline constexpr FontChoice kDefault{};
 using K = ControlKind;
 using A = TextAlign;
 
+// Aligned in columns by hand, as the design's own tables are.
 // clang-format off
 inline constexpr std::array kControls{
 //  name         kind           container   left   top  width height tab  text
