@@ -21,7 +21,7 @@ public:
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 // Of several repetitions the fastest is the one least disturbed by the machine.
                 const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-                const auto [it, fresh] = perIteration_.emplace(run.run_name.function_name, seconds);
+                const auto [it, fresh] = m_perIteration.emplace(run.run_name.function_name, seconds);
                 if (!fresh && seconds < it->second) {
                     it->second = seconds;
                 }
@@ -33,12 +33,12 @@ public:
     // Seconds per iteration, or a negative value for a benchmark that did not run.
     double Seconds(const std::string& name) const
     {
-        const auto it = perIteration_.find(name);
-        return it == perIteration_.end() ? -1.0 : it->second;
+        const auto it = m_perIteration.find(name);
+        return it == m_perIteration.end() ? -1.0 : it->second;
     }
 
 private:
-    std::map<std::string, double> perIteration_;
+    std::map<std::string, double> m_perIteration;
 };
 
 struct Ratio {

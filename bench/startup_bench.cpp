@@ -132,6 +132,7 @@ int main(int argc, char** argv)
         ShowAndReport(childArgc, argv, value.substr(0, comma), std::atoi(value.c_str() + comma + 1));
     }
     return RunAndCompare(argc, argv,
-                         {{"BM_StartTripart", "BM_StartBareLabel", 1.2}, {"BM_StartTripart", "BM_StartBareWindow"},
+                         {{"BM_StartTripart", "BM_StartBareLabel", 1.2},
+                          {"BM_StartTripart", "BM_StartBareWindow"},
                           {"BM_StartBareLabel", "BM_StartBareWindow"}});
 }

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
-
 // Far beyond any whole part we accept, and far from overflowing when shifts are added.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000;
 
@@ -19,7 +15,7 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000;
 FormulaInput ParseFormulaInput(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
+    while (i < text.size() && IsLeadingNumberBlank(text[i])) {
         ++i;
     }
     bool negative = false;
@@ -101,15 +97,13 @@ mpz_class TriangleCount(const mpz_class& n)
         unsigned long m;
     };
     // Indexed by r = n - 12q - 2.
-    static constexpr std::array<Term, 12> kTerms = {{
-        {0, 0}, {2, 1}, {1, 0}, {3, 1}, {2, 1}, {4, 2}, {3, 1}, {5, 3}, {4, 2}, {6, 4}, {5, 3}, {7, 5},
-    }};
+    static constexpr std::array<Term, 12> kTerms = {
+        {{0, 0}, {2, 1}, {1, 0}, {3, 1}, {2, 1}, {4, 2}, {3, 1}, {5, 3}, {4, 2}, {6, 4}, {5, 3}, {7, 5}}};
 
     mpz_class q;
     const mpz_class shifted = n - 2;
-    mpz_fdiv_q_ui(q.get_mpz_t(), shifted.get_mpz_t(), 12);
-    const mpz_class r = shifted - 12 * q;
-    const Term term = kTerms.at(r.get_ui());
+    const unsigned long r = mpz_fdiv_q_ui(q.get_mpz_t(), shifted.get_mpz_t(), 12);
+    const Term term = kTerms.at(r);
 
     mpz_class count = 3 * q * q + q;
     count += term.k * q + term.m;

@@ -26,15 +26,12 @@ void AppendSides(const RunState& state, std::string& out)
 // Hides the busy label and frees the run again however the run ends.
 class RunningScope {
 public:
-    RunningScope(RunState& state, RunWindow& window) : state_(state), window_(window)
-    {
-        state_.running = true;
-    }
+    RunningScope(RunState& state, RunWindow& window) : m_state(state), m_window(window) { m_state.running = true; }
     ~RunningScope()
     {
-        state_.running = false;
-        if (busy_) {
-            window_.SetBusy(false);
+        m_state.running = false;
+        if (m_busy) {
+            m_window.SetBusy(false);
         }
     }
     RunningScope(const RunningScope&) = delete;
@@ -42,14 +39,14 @@ public:
 
     void ShowBusy()
     {
-        busy_ = true;
-        window_.SetBusy(true);
+        m_busy = true;
+        m_window.SetBusy(true);
     }
 
 private:
-    RunState& state_;
-    RunWindow& window_;
-    bool busy_ = false;
+    RunState& m_state;
+    RunWindow& m_window;
+    bool m_busy = false;
 };
 
 } // namespace

@@ -1,15 +1,12 @@
 #include "calc/starttext.h"
 
+#include "calc/numbertext.h"
+
+#include <charconv>
 #include <limits>
+#include <system_error>
 
 namespace {
-
-bool IsBlank(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
-}
-
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -59,26 +56,18 @@ StartValue ParseStartText(std::string_view text)
     if (digits.front() == '-' || digits.front() == '+') {
         digits.remove_prefix(1);
     }
-    if (digits.empty()) {
+    // from_chars would take a second sign.
+    if (digits.empty() || !IsDigit(digits.front())) {
         return Refused(QuotedExcerpt(number) + " ist keine ganze Zahl.");
     }
-    for (const char ch : digits) {
-        if (!IsDigit(ch)) {
-            return Refused(QuotedExcerpt(number) + " ist keine ganze Zahl.");
-        }
-    }
-    while (digits.size() > 1 && digits.front() == '0') {
-        digits.remove_prefix(1);
-    }
-
-    // Twelve digits are far beyond both limits, so a longer text needs no arithmetic.
     std::int64_t magnitude = 0;
-    const bool huge = digits.size() > 12;
-    if (!huge) {
-        for (const char ch : digits) {
-            magnitude = magnitude * 10 + (ch - '0');
-        }
+    const char* last = digits.data() + digits.size();
+    const auto [end, error] = std::from_chars(digits.data(), last, magnitude);
+    if (end != last) {
+        return Refused(QuotedExcerpt(number) + " ist keine ganze Zahl.");
     }
+    // Beyond 64 bits is far beyond both limits.
+    const bool huge = error == std::errc::result_out_of_range;
 
     StartValue result;
     result.ok = true;

@@ -2,6 +2,7 @@
 
 #include "calc/formula.h"
 #include "calc/run.h"
+#include "design/controltable.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr std::array kHiddenAtLoad{"Label2"};
+constexpr std::array kHiddenAtLoad{ControlName("Label2")};
 
 std::string FailureText(const std::exception& error)
 {
@@ -34,13 +35,11 @@ void Guarded(Window& window, Work work)
 
 std::span<const char* const> HiddenAtLoad() { return kHiddenAtLoad; }
 
-std::optional<std::string> ScrollStartText(int value)
+std::string ScrollStartText(int value)
 {
-    std::int16_t product = 0;
-    if (__builtin_mul_overflow(value, 10, &product)) {
-        return std::nullopt;
-    }
-    return std::to_string(product);
+    constexpr int kFactor = 10;
+    static_assert(kScrollMaximum * kFactor <= INT16_MAX && kScrollMinimum * kFactor >= INT16_MIN);
+    return std::to_string(static_cast<std::int16_t>(value * kFactor));
 }
 
 std::string ResultAnnouncement(std::string_view result)

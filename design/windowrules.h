@@ -5,7 +5,6 @@
 #include "calc/runstate.h"
 #include "calc/runwindow.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,9 +34,9 @@ inline constexpr int kScrollStepUp = 1;
 // shows while it works.
 std::span<const char* const> HiddenAtLoad();
 
-// The start box's text after the scroll bar moved to `value`; nothing when the product does
-// not fit the 16 bits it is computed in (the scroll bar's range keeps it from happening).
-std::optional<std::string> ScrollStartText(int value);
+// The start box's text after the scroll bar moved to `value`, one of kScrollMinimum …
+// kScrollMaximum; the product is a 16-bit one, which that range keeps far from overflowing.
+std::string ScrollStartText(int value);
 
 // "Start" and "=" as the handlers of every edition run them: a run or a count that breaks off
 // ends in the failure box (ShowFailure), and the window stays usable. Nothing a user types

@@ -2,7 +2,6 @@
 
 #include "design/controltable.h"
 #include "design/windowrules.h"
-#include "ui/boxtext.h"
 #include "ui/reportbox.h"
 
 #include <QCheckBox>
@@ -127,7 +126,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent)
             box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setVerticalScrollBarPolicy((row.flags & kVScrollAlways) ? Qt::ScrollBarAlwaysOn
-                                                                           : Qt::ScrollBarAlwaysOff);
+                                                                         : Qt::ScrollBarAlwaysOff);
             box->setTabChangesFocus(true);
             box->document()->setDocumentMargin(2);
             SetColour(*box, QPalette::Base, row.background);
@@ -193,7 +192,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent)
 
 } // namespace
 
-ControlsByName BuildControls(QMainWindow& window)
+void BuildControls(QMainWindow& window)
 {
     window.setFont(MakeFont(ResolveFont(kDefaultFont)));
     auto* client = new ClientArea(&window);
@@ -201,11 +200,9 @@ ControlsByName BuildControls(QMainWindow& window)
     client->setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
     window.setCentralWidget(client);
 
-    ControlsByName controls;
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const ControlRow& row : ControlTable()) {
-        QWidget* container = row.container ? controls.value(QString::fromLatin1(row.container)) : client;
-        Q_ASSERT(container);
+        QWidget* container = row.container ? Required<QWidget>(*client, row.container) : client;
         QPoint inner(0, 0);
         if (auto* frame = qobject_cast<QFrame*>(container)) {
             inner = frame->contentsRect().topLeft();
@@ -215,14 +212,12 @@ ControlsByName BuildControls(QMainWindow& window)
         control->setFont(MakeFont(ResolveFont(row.font), row.flags));
         control->setGeometry(inner.x() + TwipsToPixels(row.left), inner.y() + TwipsToPixels(row.top),
                              TwipsToPixels(row.width), TwipsToPixels(row.height));
-        controls.insert(control->objectName(), control);
         if (control->focusPolicy() != Qt::NoFocus) {
             tabOrder.emplace_back(row.tabIndex, control);
         }
     }
 
-    std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
@@ -230,21 +225,18 @@ ControlsByName BuildControls(QMainWindow& window)
     // raise() brings a control to the front, so go from back to front.
     for (const auto& stacking : {StackingOnWindow(), StackingInPicture2()}) {
         for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-            controls.value(QString::fromLatin1(*it))->raise();
+            Required<QWidget>(*client, *it)->raise();
         }
     }
 
     for (const AccessibleRow& row : AccessibleNames()) {
-        QWidget* control = controls.value(QString::fromLatin1(row.control));
+        QWidget* control = Required<QWidget>(*client, row.control);
         control->setAccessibleName(QString::fromUtf8(row.name));
         if (row.describedBy) {
-            control->setAccessibleDescription(
-                qobject_cast<QLabel*>(controls.value(QString::fromLatin1(row.describedBy)))->text());
+            control->setAccessibleDescription(Required<QLabel>(*client, row.describedBy)->text());
         }
         if (row.label) {
-            qobject_cast<QLabel*>(controls.value(QString::fromLatin1(row.label)))->setBuddy(control);
+            Required<QLabel>(*client, row.label)->setBuddy(control);
         }
     }
-
-    return controls;
 }

@@ -4,21 +4,22 @@
 // their names in the table.
 #pragma once
 
-#include <QHash>
+#include <QObject>
 #include <QString>
-#include <QWidget>
 
 class QMainWindow;
 
-using ControlsByName = QHash<QString, QWidget*>;
+void BuildControls(QMainWindow& window);
 
-ControlsByName BuildControls(QMainWindow& window);
-
-// The control of that name, as the kind of widget the table makes of it.
+// The control of that name, as the kind of widget the table makes of it (ControlName checks the
+// name when it is compiled). A window without it could only fail later and elsewhere, so the
+// program stops here and names it, in every build.
 template <class T>
-T* Find(const ControlsByName& controls, const char* name)
+T* Required(const QObject& window, const char* name)
 {
-    T* control = qobject_cast<T*>(controls.value(QString::fromLatin1(name)));
-    Q_ASSERT(control);
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (!control) {
+        qFatal("The window has no control %s of the kind the code expects.", name);
+    }
     return control;
 }

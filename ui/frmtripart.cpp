@@ -2,9 +2,9 @@
 
 #include "design/controltable.h"
 #include "design/windowrules.h"
-#include "ui/boxtext.h"
 #include "ui/controlbuilder.h"
 #include "ui/icon.h"
+#include "ui/reportbox.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,11 +20,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cstdlib>
 
-frmtripart::frmtripart(QWidget* parent)
-    : QMainWindow(parent), m_terminate([] { std::_Exit(0); })
+frmtripart::frmtripart(QWidget* parent) : QMainWindow(parent), m_terminate([] { std::_Exit(0); })
 {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(TriangleIcon());
@@ -32,19 +32,19 @@ frmtripart::frmtripart(QWidget* parent)
     m_widgets.cmdinfo = menuBar()->addAction(QString::fromUtf8(kMenuCommandText));
     m_widgets.cmdinfo->setObjectName(QString::fromLatin1(kMenuCommandName));
 
-    const ControlsByName controls = BuildControls(*this);
+    BuildControls(*this);
     Widgets& w = m_widgets;
-    w.txtN[0] = Find<QLineEdit>(controls, "txtN(0)");
-    w.Command1 = Find<QPushButton>(controls, "Command1");
-    w.Command2 = Find<QPushButton>(controls, "Command2");
-    w.Command3 = Find<QPushButton>(controls, "Command3");
-    w.Text1 = Find<QPlainTextEdit>(controls, "Text1");
-    w.Text2 = Find<QPlainTextEdit>(controls, "Text2");
-    w.Text4 = Find<QLineEdit>(controls, "Text4");
-    w.Text5 = Find<QLineEdit>(controls, "Text5");
-    w.Label2 = Find<QLabel>(controls, "Label2");
-    w.Check1 = Find<QCheckBox>(controls, "Check1");
-    w.VScroll1 = Find<QScrollBar>(controls, "VScroll1");
+    w.txtN[0] = Required<QLineEdit>(*this, ControlName("txtN(0)"));
+    w.Command1 = Required<QPushButton>(*this, ControlName("Command1"));
+    w.Command2 = Required<QPushButton>(*this, ControlName("Command2"));
+    w.Command3 = Required<QPushButton>(*this, ControlName("Command3"));
+    w.Text1 = Required<QPlainTextEdit>(*this, ControlName("Text1"));
+    w.Text2 = Required<QPlainTextEdit>(*this, ControlName("Text2"));
+    w.Text4 = Required<QLineEdit>(*this, ControlName("Text4"));
+    w.Text5 = Required<QLineEdit>(*this, ControlName("Text5"));
+    w.Label2 = Required<QLabel>(*this, ControlName("Label2"));
+    w.Check1 = Required<QCheckBox>(*this, ControlName("Check1"));
+    w.VScroll1 = Required<QScrollBar>(*this, ControlName("VScroll1"));
     setFixedSize(sizeHint());
 
     connect(m_widgets.Command1, &QPushButton::clicked, this, &frmtripart::Command1_Click);
@@ -65,8 +65,7 @@ void frmtripart::CentreOnScreen()
     if (!screen) {
         return;
     }
-    const QRect available = screen->availableGeometry();
-    move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
 }
 
 void frmtripart::SetTerminator(std::function<void()> terminate) { m_terminate = std::move(terminate); }
@@ -76,7 +75,7 @@ QLineEdit* frmtripart::txtN(int index) const { return m_widgets.txtN.at(static_c
 void frmtripart::Form_Load()
 {
     for (const char* name : HiddenAtLoad()) {
-        findChild<QWidget*>(QString::fromLatin1(name))->setVisible(false);
+        Required<QWidget>(*this, name)->setVisible(false);
     }
 }
 
@@ -95,9 +94,7 @@ void frmtripart::cmdinfo_Click()
 
 void frmtripart::VScroll1_Change()
 {
-    if (const auto text = ScrollStartText(m_widgets.VScroll1->value())) {
-        txtN(0)->setText(QString::fromStdString(*text));
-    }
+    txtN(0)->setText(QString::fromStdString(ScrollStartText(m_widgets.VScroll1->value())));
 }
 
 void frmtripart::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace {
 
 class ReportLayout : public QPlainTextDocumentLayout {
 public:
-    ReportLayout(QTextDocument* document, const ReportBox& box) : QPlainTextDocumentLayout(document), box_(box) {}
+    ReportLayout(QTextDocument* document, const ReportBox& box) : QPlainTextDocumentLayout(document), m_box(box) {}
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override
@@ -28,17 +29,17 @@ protected:
         // The document counts the new blocks' lines before the layout hears of them, so the
         // size alone does not tell whether the scroll bar must follow.
         const int blocks = document()->blockCount();
-        if (blocks != blocks_ || documentSize() != sizeBefore) {
+        if (blocks != m_blocks || documentSize() != sizeBefore) {
             Q_EMIT documentSizeChanged(documentSize());
         }
-        blocks_ = blocks;
+        m_blocks = blocks;
 
         // Lines above the change keep their place as long as the change starts at or below
         // the first line shown; everything from the changed block down may have moved.
         const QTextBlock changed = document()->findBlock(from);
-        const QTextBlock top = box_.FirstShownBlock();
+        const QTextBlock top = m_box.FirstShownBlock();
         const QRectF geometry = changed.isValid() && top.isValid() && changed.blockNumber() >= top.blockNumber()
-                                    ? box_.BlockGeometry(changed)
+                                    ? m_box.BlockGeometry(changed)
                                     : QRectF();
         if (geometry.isValid()) {
             Q_EMIT update(QRectF(0., geometry.top(), 1e9, 1e9));
@@ -48,8 +49,8 @@ protected:
     }
 
 private:
-    const ReportBox& box_;
-    int blocks_ = 1;
+    const ReportBox& m_box;
+    int m_blocks = 1;
 };
 
 // Every line a run adds changes the bar's range. Once the thumb is down to its smallest size
@@ -61,7 +62,7 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderRangeChange && painted_ && *painted_ == Current()) {
+        if (change == SliderRangeChange && m_painted && *m_painted == Current()) {
             return;
         }
         QScrollBar::sliderChange(change);
@@ -69,7 +70,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override
     {
-        painted_ = Current();
+        m_painted = Current();
         QScrollBar::paintEvent(event);
     }
 
@@ -90,7 +91,7 @@ private:
                 value() == minimum(), value() == maximum(), isEnabled()};
     }
 
-    std::optional<Look> painted_;
+    std::optional<Look> m_painted;
 };
 
 } // namespace
@@ -101,4 +102,51 @@ ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent)
     doc->setDocumentLayout(new ReportLayout(doc, *this));
     setDocument(doc);
     setVerticalScrollBar(new ReportScrollBar(Qt::Vertical, this));
+}
+
+QString ToBoxText(std::string_view text)
+{
+    QString box = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    box.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // A lone CR breaks the line as well: the box has no other way to keep it.
+    box.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return box;
+}
+
+std::string FromBox(const QPlainTextEdit& box)
+{
+    // The raw text rather than toPlainText(), which turns no-break spaces into blanks.
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    // Shift+Enter puts a line separator inside a paragraph; to the user it is a line break.
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    return text.toStdString();
+}
+
+void AppendToBox(QPlainTextEdit& box, std::string_view piece)
+{
+    // Extends the text in place: a rewrite of the whole box for every piece grows with the
+    // square of the text's length. Like a rewrite, it is nothing the user can undo; keeping
+    // undo steps for thousands of lines would only cost time.
+    QTextDocument* doc = box.document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(ToBoxText(piece));
+    doc->setUndoRedoEnabled(undo);
+}
+
+void SetBoxText(QPlainTextEdit& box, std::string_view text)
+{
+    // A run starts by writing the texts a fresh window already shows; when the box holds
+    // exactly that, from its top, with the cursor at the start, writing it changes nothing
+    // the user could see, and repainting it would only cost time.
+    const QString boxText = ToBoxText(text);
+    const QTextCursor cursor = box.textCursor();
+    if (box.document()->blockCount() == boxText.count(QLatin1Char('\n')) + 1 && cursor.position() == 0 &&
+        !cursor.hasSelection() && box.verticalScrollBar()->value() == 0 && FromBox(box) == text) {
+        return;
+    }
+    box.setPlainText(boxText);
 }

@@ -25,10 +25,11 @@ TEST_P(NumberTextTest, MatchesReportForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NumberTextTest,
-    ::testing::Values(NumberCase{"zero", 0, " 0"}, NumberCase{"twelve", 12, " 12"},
-        NumberCase{"negative", -7, "-7"}, NumberCase{"lowest32", -2147483648LL, "-2147483648"},
-        NumberCase{"large", 2147490075LL, " 2147490075"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(NumberCase{"zero", 0, " 0"}, NumberCase{"twelve", 12, " 12"},
+                                           NumberCase{"negative", -7, "-7"},
+                                           NumberCase{"lowest32", -2147483648LL, "-2147483648"},
+                                           NumberCase{"large", 2147490075LL, " 2147490075"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FieldCase {
     const char* name;
@@ -53,11 +54,13 @@ TEST_P(FieldTextTest, RightAlignsAndKeepsLastColumns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FieldTextTest,
-    ::testing::Values(FieldCase{"one_digit", 3, 1, "  1"}, FieldCase{"fills_blank", 3, 12, " 12"},
-        FieldCase{"exact_width", 3, 109, "109"}, FieldCase{"too_wide_keeps_tail", 3, 1234, "234"},
-        FieldCase{"negative", 4, -5, "  -5"}, FieldCase{"negative_cut", 3, -2147483648LL, "648"},
-        FieldCase{"zero_width4", 4, 0, "   0"}, FieldCase{"blank_cut", 2, 12, "12"},
-        FieldCase{"lowest_64bit", 4, INT64_MIN, "5808"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(FieldCase{"one_digit", 3, 1, "  1"}, FieldCase{"fills_blank", 3, 12, " 12"},
+                                           FieldCase{"exact_width", 3, 109, "109"},
+                                           FieldCase{"too_wide_keeps_tail", 3, 1234, "234"},
+                                           FieldCase{"negative", 4, -5, "  -5"},
+                                           FieldCase{"negative_cut", 3, -2147483648LL, "648"},
+                                           FieldCase{"zero_width4", 4, 0, "   0"}, FieldCase{"blank_cut", 2, 12, "12"},
+                                           FieldCase{"lowest_64bit", 4, INT64_MIN, "5808"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

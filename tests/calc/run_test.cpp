@@ -49,15 +49,47 @@ TEST(RunPerimeters, StartThreeSwitchOffGivesWholeTexts)
 {
     const StringWindow w = RunWith("3", 0);
     EXPECT_EQ(w.table, Table({"  3:   1   0   1", "  4:   0   0   0", "  5:   1   1   0", "  6:   1   0   1",
-                           "  7:   2   2   0", "  8:   1   1   0", "  9:   3   1   1", " 10:   2   2   0",
-                           " 11:   4   3   0", " 12:   3   1   1"}));
-    EXPECT_EQ(w.list,
-        Lines({"Dreiecke", "", "Umfang 3", "  1.  1  1  1  aaa", "", "Umfang 4", "", "Umfang 5",
-            "  1.  1  2  2  aab", "", "Umfang 6", "  1.  2  2  2  aaa", "", "Umfang 7", "  1.  1  3  3  aab",
-            "  2.  2  2  3  aab", "", "Umfang 8", "  1.  2  3  3  aab", "", "Umfang 9", "  1.  1  4  4  aab",
-            "  2.  2  3  4", "  3.  3  3  3  aaa", "", "Umfang 10", "  1.  2  4  4  aab", "  2.  3  3  4  aab", "",
-            "Umfang 11", "  1.  1  5  5  aab", "  2.  2  4  5", "  3.  3  3  5  aab", "  4.  3  4  4  aab", "",
-            "Umfang 12", "  1.  2  5  5  aab", "  2.  3  4  5", "  3.  4  4  4  aaa"}));
+                              "  7:   2   2   0", "  8:   1   1   0", "  9:   3   1   1", " 10:   2   2   0",
+                              " 11:   4   3   0", " 12:   3   1   1"}));
+    EXPECT_EQ(w.list, Lines({"Dreiecke",
+                             "",
+                             "Umfang 3",
+                             "  1.  1  1  1  aaa",
+                             "",
+                             "Umfang 4",
+                             "",
+                             "Umfang 5",
+                             "  1.  1  2  2  aab",
+                             "",
+                             "Umfang 6",
+                             "  1.  2  2  2  aaa",
+                             "",
+                             "Umfang 7",
+                             "  1.  1  3  3  aab",
+                             "  2.  2  2  3  aab",
+                             "",
+                             "Umfang 8",
+                             "  1.  2  3  3  aab",
+                             "",
+                             "Umfang 9",
+                             "  1.  1  4  4  aab",
+                             "  2.  2  3  4",
+                             "  3.  3  3  3  aaa",
+                             "",
+                             "Umfang 10",
+                             "  1.  2  4  4  aab",
+                             "  2.  3  3  4  aab",
+                             "",
+                             "Umfang 11",
+                             "  1.  1  5  5  aab",
+                             "  2.  2  4  5",
+                             "  3.  3  3  5  aab",
+                             "  4.  3  4  4  aab",
+                             "",
+                             "Umfang 12",
+                             "  1.  2  5  5  aab",
+                             "  2.  3  4  5",
+                             "  3.  4  4  4  aaa"}));
     EXPECT_EQ(w.start, "3");
     EXPECT_FALSE(w.busy);
     EXPECT_TRUE(w.warnings.empty());
@@ -67,12 +99,12 @@ TEST(RunPerimeters, StartThreeSwitchOnCountsDegenerate)
 {
     const StringWindow w = RunWith("3", 1);
     EXPECT_EQ(w.table, Table({"  3:   1   0   1", "  4:   1   1   0   1", "  5:   1   1   0", "  6:   2   0   1   1",
-                           "  7:   2   2   0", "  8:   3   2   0   2", "  9:   3   1   1", " 10:   4   2   0   2",
-                           " 11:   4   3   0", " 12:   6   2   1   3"}));
+                              "  7:   2   2   0", "  8:   3   2   0   2", "  9:   3   1   1", " 10:   4   2   0   2",
+                              " 11:   4   3   0", " 12:   6   2   1   3"}));
     EXPECT_NE(w.list.find(Lines({"Umfang 4", "  1.  1  1  2  ent  aab", ""})), std::string::npos);
     EXPECT_NE(w.list.find(Lines({"Umfang 6", "  1.  1  2  3  ent", "  2.  2  2  2  aaa", ""})), std::string::npos);
     EXPECT_NE(w.list.find(Lines({"Umfang 8", "  1.  1  3  4  ent", "  2.  2  2  4  ent  aab", "  3.  2  3  3  aab"})),
-        std::string::npos);
+              std::string::npos);
 }
 
 struct StartCase {
@@ -97,22 +129,23 @@ TEST_P(RunStartTest, RowsRunFromTheStart)
     EXPECT_EQ(rows.substr(rows.rfind('\n') + 1), c.lastRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, RunStartTest,
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RunStartTest,
     ::testing::Values(StartCase{"clamped", "150", "100", "100: 208  24   0", "109: 261  27   0"},
-        StartCase{"hundred_kept", "100", "100", "100: 208  24   0", "109: 261  27   0"},
-        StartCase{"blanks_kept", " 100 ", " 100 ", "100: 208  24   0", "109: 261  27   0"},
-        StartCase{"zero", "0", "0", "  0:   0   0   0", "  9:   3   1   1"},
-        StartCase{"negative", "-5", "-5", " -5:   0   0   0", "  4:   0   0   0"},
-        StartCase{"lowest", "-2147483648", "-2147483648", "648:   0   0   0", "639:   0   0   0"}),
+                      StartCase{"hundred_kept", "100", "100", "100: 208  24   0", "109: 261  27   0"},
+                      StartCase{"blanks_kept", " 100 ", " 100 ", "100: 208  24   0", "109: 261  27   0"},
+                      StartCase{"zero", "0", "0", "  0:   0   0   0", "  9:   3   1   1"},
+                      StartCase{"negative", "-5", "-5", " -5:   0   0   0", "  4:   0   0   0"},
+                      StartCase{"lowest", "-2147483648", "-2147483648", "648:   0   0   0", "639:   0   0   0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunPerimeters, ZeroStartListsEmptyPerimeters)
 {
     const StringWindow w = RunWith("0", 0);
     EXPECT_EQ(w.list.rfind(Lines({"Dreiecke", "", "Umfang 0", "", "Umfang 1", "", "Umfang 2", "", "Umfang 3",
-                               "  1.  1  1  1  aaa"}),
-                  0),
-        0U);
+                                  "  1.  1  1  1  aaa"}),
+                           0),
+              0U);
 }
 
 TEST(RunPerimeters, SecondRunClearsTheFirst)
@@ -295,7 +328,7 @@ long long CountBySmallestSide(long long n)
 {
     long long total = 0;
     for (long long a = 1; 3 * a <= n; ++a) {
-        const long long highest = (n - a) / 2;          // b <= c
+        const long long highest = (n - a) / 2;               // b <= c
         const long long lowest = std::max(a, n / 2 - a + 1); // a + b > n - a - b
         total += std::max(0LL, highest - lowest + 1);
     }

@@ -35,22 +35,23 @@ TEST_P(StartTextTest, ReadsOrRefuses)
 
 const std::string kLong(5000, '9');
 
-INSTANTIATE_TEST_SUITE_P(Texts, StartTextTest,
-    ::testing::Values(StartCase{"plain", "3", true, 3, false, ""},
-        StartCase{"blanks_around", "  20\t ", true, 20, false, ""},
-        StartCase{"plus_sign", "+7", true, 7, false, ""},
-        StartCase{"leading_zeros", "0007", true, 7, false, ""},
-        StartCase{"hundred_kept", "100", true, 100, false, ""},
-        StartCase{"above_clamped", "150", true, 100, true, ""},
-        StartCase{"many_digits_clamped", kLong, true, 100, true, ""},
-        StartCase{"zero", "0", true, 0, false, ""}, StartCase{"minus_zero", "-0", true, 0, false, ""},
-        StartCase{"negative", "-12", true, -12, false, ""},
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StartTextTest,
+    ::testing::Values(
+        StartCase{"plain", "3", true, 3, false, ""}, StartCase{"blanks_around", "  20\t ", true, 20, false, ""},
+        StartCase{"plus_sign", "+7", true, 7, false, ""}, StartCase{"leading_zeros", "0007", true, 7, false, ""},
+        StartCase{"leading_zeros_past_64_bits", std::string(30, '0') + "7", true, 7, false, ""},
+        StartCase{"hundred_kept", "100", true, 100, false, ""}, StartCase{"above_clamped", "150", true, 100, true, ""},
+        StartCase{"many_digits_clamped", kLong, true, 100, true, ""}, StartCase{"zero", "0", true, 0, false, ""},
+        StartCase{"minus_zero", "-0", true, 0, false, ""}, StartCase{"negative", "-12", true, -12, false, ""},
         StartCase{"lowest", "-2147483648", true, -2147483648, false, ""},
         StartCase{"below_lowest", "-2147483649", false, 0, false,
-            "\u201E-2147483649\u201C ist als Startzahl zu klein; die kleinste ist -2147483648."},
+                  "\u201E-2147483649\u201C ist als Startzahl zu klein; die kleinste ist -2147483648."},
+        StartCase{"past_64_bits_below", "-9223372036854775809", false, 0, false,
+                  "\u201E-9223372036854775809\u201C ist als Startzahl zu klein; die kleinste ist -2147483648."},
         StartCase{"far_below", "-" + kLong, false, 0, false,
-            "\u201E-999999999999999999999999999999999999999\u2026\u201C ist als Startzahl zu klein; die "
-            "kleinste ist -2147483648."},
+                  "\u201E-999999999999999999999999999999999999999\u2026\u201C ist als Startzahl zu klein; die "
+                  "kleinste ist -2147483648."},
         StartCase{"empty", "", false, 0, false, "Bitte eine Startzahl eingeben: das Feld ist leer."},
         StartCase{"only_blanks", "   ", false, 0, false, "Bitte eine Startzahl eingeben: das Feld ist leer."},
         StartCase{"letters", "abc", false, 0, false, "\u201Eabc\u201C ist keine ganze Zahl."},

@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
-inline void PrintCase(std::ostream *os, std::string_view name,
-                      std::string_view input) {
-  constexpr std::size_t kShown = 40;
-  *os << name << ": '" << input.substr(0, kShown)
-      << (input.size() > kShown ? "…" : "") << "'";
-  if (input.size() > kShown) {
-    *os << " (" << input.size() << " characters)";
-  }
+inline void PrintCase(std::ostream* os, std::string_view name, std::string_view input)
+{
+    constexpr std::size_t kShown = 40;
+    *os << name << ": '" << input.substr(0, kShown) << (input.size() > kShown ? "…" : "") << "'";
+    if (input.size() > kShown) {
+        *os << " (" << input.size() << " characters)";
+    }
 }

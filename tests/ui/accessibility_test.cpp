@@ -107,8 +107,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("box");
-        QTest::newRow("start") << "Label1(0)" << "txtN(0)";
-        QTest::newRow("formula") << "Label6" << "Text4";
+        QTest::newRow("start") << "Label1(0)"
+                               << "txtN(0)";
+        QTest::newRow("formula") << "Label6"
+                                 << "Text4";
     }
     void labelsNameTheirBoxes()
     {

@@ -51,7 +51,8 @@ public:
     {
         const int number = ++yields;
         if (atYield) {
-            QMetaObject::invokeMethod(this, [this, number] { atYield(number); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, number] { atYield(number); }, Qt::QueuedConnection);
         }
         frmtripart::Yield();
         if (afterYield) {
@@ -115,10 +116,7 @@ void ClickArrow(QScrollBar* bar, bool upper)
 }
 
 // The two report texts, table first.
-std::pair<std::string, std::string> Reports(const RunWindow& window)
-{
-    return {window.TableText(), window.ListText()};
-}
+std::pair<std::string, std::string> Reports(const RunWindow& window) { return {window.TableText(), window.ListText()}; }
 
 QString Start(const frmtripart& window) { return window.txtN(0)->text(); }
 
@@ -154,10 +152,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("startAfter");
         QTest::addColumn<QString>("firstRow");
         QTest::addColumn<QString>("secondRow");
-        QTest::newRow("three") << "3" << false << "3" << "  3:   1   0   1" << "  4:   0   0   0";
-        QTest::newRow("three_degenerate") << "3" << true << "3" << "  3:   1   0   1" << "  4:   1   1   0   1";
-        QTest::newRow("above_hundred") << "150" << false << "100" << "100: 208  24   0" << "101: 225  25   0";
-        QTest::newRow("zero") << "0" << false << "0" << "  0:   0   0   0" << "  1:   0   0   0";
+        QTest::newRow("three") << "3" << false << "3"
+                               << "  3:   1   0   1"
+                               << "  4:   0   0   0";
+        QTest::newRow("three_degenerate") << "3" << true << "3"
+                                          << "  3:   1   0   1"
+                                          << "  4:   1   1   0   1";
+        QTest::newRow("above_hundred") << "150" << false << "100"
+                                       << "100: 208  24   0"
+                                       << "101: 225  25   0";
+        QTest::newRow("zero") << "0" << false << "0"
+                              << "  0:   0   0   0"
+                              << "  1:   0   0   0";
     }
     void startRun()
     {
@@ -251,16 +257,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shownInput");
         QTest::addColumn<QString>("count");
-        QTest::newRow("design_value") << "333" << " 333" << " 2352";
-        QTest::newRow("fraction") << "12.9" << " 12" << " 3";
-        QTest::newRow("letters") << "abc" << " 0" << " 0";
-        QTest::newRow("negative") << "-7" << " 0" << " 0";
-        QTest::newRow("beyond_32bit") << "321057" << " 321057" << " 2147490075";
-        QTest::newRow("twenty_digits") << "12345678901234567891" << " 12345678901234567891"
+        QTest::newRow("design_value") << "333"
+                                      << " 333"
+                                      << " 2352";
+        QTest::newRow("fraction") << "12.9"
+                                  << " 12"
+                                  << " 3";
+        QTest::newRow("letters") << "abc"
+                                 << " 0"
+                                 << " 0";
+        QTest::newRow("negative") << "-7"
+                                  << " 0"
+                                  << " 0";
+        QTest::newRow("beyond_32bit") << "321057"
+                                      << " 321057"
+                                      << " 2147490075";
+        QTest::newRow("twenty_digits") << "12345678901234567891"
+                                       << " 12345678901234567891"
                                        << " 3175328906924757658347304814268658234";
-        QTest::newRow("ten_to_thirty") << "1e30" << " 1000000000000000000000000000000"
+        QTest::newRow("ten_to_thirty") << "1e30"
+                                       << " 1000000000000000000000000000000"
                                        << " 20833333333333333333333333333333333333333333333333333333333";
-        QTest::newRow("too_many_digits") << "1e999999999" << "1e999999999" << QString::fromUtf8(kTooManyDigits);
+        QTest::newRow("too_many_digits") << "1e999999999"
+                                         << "1e999999999" << QString::fromUtf8(kTooManyDigits);
     }
     void formula()
     {
@@ -277,10 +296,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("firstRow"); // empty: refused with a warning
-        QTest::newRow("trailing_break") << "12\r\n" << " 12:   3   1   1";
-        QTest::newRow("leading_break") << "\n7" << "  7:   2   2   0";
-        QTest::newRow("inner_break") << "1\n2" << "";
-        QTest::newRow("lone_cr") << "3\r7" << "";
+        QTest::newRow("trailing_break") << "12\r\n"
+                                        << " 12:   3   1   1";
+        QTest::newRow("leading_break") << "\n7"
+                                       << "  7:   2   2   0";
+        QTest::newRow("inner_break") << "1\n2"
+                                     << "";
+        QTest::newRow("lone_cr") << "3\r7"
+                                 << "";
     }
     void pastedLineBreaks()
     {
@@ -536,12 +559,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("action"); // what the user does in the list at yield 4
-        QTest::newRow("short_run") << "3" << "";
-        QTest::newRow("long_run") << "20" << "";
-        QTest::newRow("scrolled_to_the_end") << "40" << "end";
-        QTest::newRow("paged_down") << "40" << "page";
-        QTest::newRow("typed_into") << "20" << "type";
-        QTest::newRow("emptied") << "20" << "empty";
+        QTest::newRow("short_run") << "3"
+                                   << "";
+        QTest::newRow("long_run") << "20"
+                                  << "";
+        QTest::newRow("scrolled_to_the_end") << "40"
+                                             << "end";
+        QTest::newRow("paged_down") << "40"
+                                    << "page";
+        QTest::newRow("typed_into") << "20"
+                                    << "type";
+        QTest::newRow("emptied") << "20"
+                                 << "empty";
     }
     void shownAtEachYield()
     {
@@ -594,15 +623,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("header") << "Dreiecke\r\n" << "Dreiecke\r\n";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank_lines") << "a\r\n\r\n\r\nb" << "a\r\n\r\n\r\nb";
-        QTest::newRow("only_breaks") << "\r\n\r\n" << "\r\n\r\n";
-        QTest::newRow("umlauts") << QStringLiteral("Grüße ä ö ü ß € \U0001F600") << QStringLiteral("Grüße ä ö ü ß € \U0001F600");
+        QTest::newRow("header") << "Dreiecke\r\n"
+                                << "Dreiecke\r\n";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank_lines") << "a\r\n\r\n\r\nb"
+                                     << "a\r\n\r\n\r\nb";
+        QTest::newRow("only_breaks") << "\r\n\r\n"
+                                     << "\r\n\r\n";
+        QTest::newRow("umlauts") << QStringLiteral("Grüße ä ö ü ß € \U0001F600")
+                                 << QStringLiteral("Grüße ä ö ü ß € \U0001F600");
         QTest::newRow("no_break_space") << QStringLiteral("x\u00a0y") << QStringLiteral("x\u00a0y");
-        QTest::newRow("tab") << "a\tb" << "a\tb";
-        QTest::newRow("lone_cr_breaks_the_line") << "a\rb" << "a\r\nb";
-        QTest::newRow("lone_lf_breaks_the_line") << "a\nb" << "a\r\nb";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\tb";
+        QTest::newRow("lone_cr_breaks_the_line") << "a\rb"
+                                                 << "a\r\nb";
+        QTest::newRow("lone_lf_breaks_the_line") << "a\nb"
+                                                 << "a\r\nb";
     }
     void reportTextsRoundTrip()
     {
@@ -618,7 +655,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QStringList>("pieces");
-        QTest::newRow("run_pieces") << "Dreiecke\r\n" << QStringList{QStringLiteral("\r\nUmfang 3\r\n  1.  1  1  1  aaa\r\n"), QStringLiteral("\r\nUmfang 4\r\n")};
+        QTest::newRow("run_pieces") << "Dreiecke\r\n"
+                                    << QStringList{QStringLiteral("\r\nUmfang 3\r\n  1.  1  1  1  aaa\r\n"),
+                                                   QStringLiteral("\r\nUmfang 4\r\n")};
         QTest::newRow("into_empty_box") << "" << QStringList{QStringLiteral("\r\n  3:   1   0   1")};
         QTest::newRow("after_a_note") << "Dreiecke\r\nNotiz" << QStringList{QStringLiteral("\r\nUmfang 3\r\n")};
         QTest::newRow("break_split_over_pieces") << "a" << QStringList{QStringLiteral("b\r"), QStringLiteral("\nc")};
@@ -650,7 +689,8 @@ private Q_SLOTS:
         Type(box, typed);
         QTest::keyClick(box, Qt::Key_Return);
         Type(box, QStringLiteral("zwei"));
-        QCOMPARE(QString::fromStdString(m_window->ListText()), QStringLiteral("Dreiecke\r\n") + typed + QStringLiteral("\r\nzwei"));
+        QCOMPARE(QString::fromStdString(m_window->ListText()),
+                 QStringLiteral("Dreiecke\r\n") + typed + QStringLiteral("\r\nzwei"));
 
         TypeInto(m_window->txtN(0), QStringLiteral(" 12 "));
         QCOMPARE(QString::fromStdString(m_window->StartText()), QStringLiteral(" 12 "));

@@ -2,7 +2,7 @@
 // bar and the icon. The expected values are written out here from the layout, not read back
 // from the program's control table.
 #include "tests/ui/uitest.h"
-#include "ui/boxtext.h"
+#include "ui/reportbox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -242,15 +242,16 @@ private Q_SLOTS:
         if (family == QLatin1String("Courier")) {
             QVERIFY2(resolved.fixedPitch(), qPrintable(resolved.family()));
             const QFontMetrics metrics(font);
-            QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiiii")), metrics.horizontalAdvance(QStringLiteral("WWWWW")));
+            QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiiii")),
+                     metrics.horizontalAdvance(QStringLiteral("WWWWW")));
         }
     }
 
     void captionsFit_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Label1(0)", "Command1", "Label2", "Command2", "Label3", "Check1", "Label4",
-                                 "Label5", "Label6", "Label7", "Command3", "Text3"}) {
+        for (const char* name : {"Label1(0)", "Command1", "Label2", "Command2", "Label3", "Check1", "Label4", "Label5",
+                                 "Label6", "Label7", "Command3", "Text3"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }
@@ -514,8 +515,7 @@ private Q_SLOTS:
         QFETCH(int, to);
         auto* bar = Control<QScrollBar>(*m_window, "VScroll1");
         bar->setValue(from);
-        const QRect arrow =
-            ScrollBarPart(*bar, upper ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
+        const QRect arrow = ScrollBarPart(*bar, upper ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
         QVERIFY(!arrow.isEmpty());
         QVERIFY(upper ? arrow.center().y() < bar->height() / 2 : arrow.center().y() > bar->height() / 2);
         QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
@@ -591,7 +591,7 @@ private Q_SLOTS:
             QCOMPARE(image.size(), QSize(size, size));
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
-            QCOMPARE(image.pixel(size / 2, size / 2), qRgb(0, 0, 0));  // the tips leave the centre black
+            QCOMPARE(image.pixel(size / 2, size / 2), qRgb(0, 0, 0));     // the tips leave the centre black
             QCOMPARE(image.pixel(size / 2, size / 8), qRgb(255, 255, 0)); // the wedge from the top
             QCOMPARE(image.pixel(size / 8 + 1, size / 2), qRgb(0, 0, 0)); // black on the left
             int darkYellow = 0;

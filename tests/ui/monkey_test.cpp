@@ -28,8 +28,8 @@ public:
 
     void Yield() override
     {
-        if (depth == 0 && State().running && !inRun_) {
-            inRun_ = true;
+        if (depth == 0 && State().running && !m_inRun) {
+            m_inRun = true;
             ++runs;
         }
         ++depth;
@@ -41,10 +41,10 @@ public:
         --depth;
     }
 
-    void RunEnded() { inRun_ = false; }
+    void RunEnded() { m_inRun = false; }
 
 private:
-    bool inRun_ = false;
+    bool m_inRun = false;
 };
 
 const QString kAlphabet = QStringLiteral("0123456789012345+- .,eE3x\tabcäöüß€\u00a0\U0001F600");
@@ -181,15 +181,14 @@ private:
         } else if (kind < 65 && focus) {
             QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(focus, Qt::Key_Backspace);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString::number(Pick(-20, 160)),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString::number(Pick(-20, 160)), Qt::NoModifier);
         } else if (kind < 68 && focus) {
             // A long paste, with line breaks of every kind.
             QString paste = RandomText(Pick(100, 20000));
             for (int i = 0; i < 20; ++i) {
-                paste.insert(Pick(0, int(paste.size())), i % 3 == 0 ? QStringLiteral("\r\n")
-                                                        : i % 3 == 1 ? QStringLiteral("\n")
-                                                                     : QStringLiteral("\r"));
+                paste.insert(Pick(0, int(paste.size())), i % 3 == 0   ? QStringLiteral("\r\n")
+                                                         : i % 3 == 1 ? QStringLiteral("\n")
+                                                                      : QStringLiteral("\r"));
             }
             QGuiApplication::clipboard()->setText(paste);
             QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
