@@ -48,9 +48,9 @@ constexpr const char* kSetResultText = "setResultText";
 constexpr const char* kShowMessage = "showMessage";
 constexpr const char* kAnnounce = "announce";
 constexpr std::array kPageOperations{
-    kDegenerateState, kSetBusy,      kStartText,     kSetStartText,  kListText,
-    kSetListText,     kAppendListText, kTableText,   kSetTableText,  kAppendTableText,
-    kInputText,       kSetInputText, kSetResultText, kShowMessage,   kAnnounce,
+    kDegenerateState, kSetBusy,        kStartText,     kSetStartText, kListText,
+    kSetListText,     kAppendListText, kTableText,     kSetTableText, kAppendTableText,
+    kInputText,       kSetInputText,   kSetResultText, kShowMessage,  kAnnounce,
 };
 
 // The page's controls, reached through the operations its script hands over (Form_Load).
@@ -58,13 +58,13 @@ class PageWindow : public RunWindow, public FormulaWindow {
 public:
     void Attach(val page)
     {
-        page_ = std::move(page);
+        m_page = std::move(page);
         ReadSwitch();
     }
 
     // The switch can change only while the browser has its turn; reading it there once keeps
     // the enumeration, which asks for every candidate, off the page.
-    void ReadSwitch() { degenerate_ = page_.call<int>(kDegenerateState); }
+    void ReadSwitch() { m_degenerate = m_page.call<int>(kDegenerateState); }
 
     void Yield() override
     {
@@ -73,44 +73,41 @@ public:
     }
     void SetBusy(bool visible) override
     {
-        page_.call<void>(kSetBusy, visible);
+        m_page.call<void>(kSetBusy, visible);
         if (!visible) {
-            page_.call<void>(kAnnounce, std::string(kRunEndedAnnouncement));
+            m_page.call<void>(kAnnounce, std::string(kRunEndedAnnouncement));
         }
     }
-    std::string StartText() const override { return page_.call<std::string>(kStartText); }
-    void SetStartText(const std::string& text) override { page_.call<void>(kSetStartText, text); }
-    std::string ListText() const override { return page_.call<std::string>(kListText); }
-    void SetListText(const std::string& text) override { page_.call<void>(kSetListText, text); }
-    std::string TableText() const override { return page_.call<std::string>(kTableText); }
-    void SetTableText(const std::string& text) override { page_.call<void>(kSetTableText, text); }
-    int DegenerateState() const override { return degenerate_; }
+    std::string StartText() const override { return m_page.call<std::string>(kStartText); }
+    void SetStartText(const std::string& text) override { m_page.call<void>(kSetStartText, text); }
+    std::string ListText() const override { return m_page.call<std::string>(kListText); }
+    void SetListText(const std::string& text) override { m_page.call<void>(kSetListText, text); }
+    std::string TableText() const override { return m_page.call<std::string>(kTableText); }
+    void SetTableText(const std::string& text) override { m_page.call<void>(kSetTableText, text); }
+    int DegenerateState() const override { return m_degenerate; }
     void ShowWarning(const std::string& message) override
     {
-        page_.call<void>(kShowMessage, std::string("warning"), std::string(kWarningTitle), message);
+        m_page.call<void>(kShowMessage, std::string("warning"), std::string(kWarningTitle), message);
     }
-    void AppendListText(std::string_view piece) override { page_.call<void>(kAppendListText, std::string(piece)); }
-    void AppendTableText(std::string_view piece) override
-    {
-        page_.call<void>(kAppendTableText, std::string(piece));
-    }
+    void AppendListText(std::string_view piece) override { m_page.call<void>(kAppendListText, std::string(piece)); }
+    void AppendTableText(std::string_view piece) override { m_page.call<void>(kAppendTableText, std::string(piece)); }
 
-    std::string InputText() const override { return page_.call<std::string>(kInputText); }
-    void SetInputText(const std::string& text) override { page_.call<void>(kSetInputText, text); }
+    std::string InputText() const override { return m_page.call<std::string>(kInputText); }
+    void SetInputText(const std::string& text) override { m_page.call<void>(kSetInputText, text); }
     void SetResultText(const std::string& text) override
     {
-        page_.call<void>(kSetResultText, text);
-        page_.call<void>(kAnnounce, ResultAnnouncement(text));
+        m_page.call<void>(kSetResultText, text);
+        m_page.call<void>(kAnnounce, ResultAnnouncement(text));
     }
 
     void ShowFailure(const std::string& message) override
     {
-        page_.call<void>(kShowMessage, std::string("critical"), std::string(kFailureTitle), message);
+        m_page.call<void>(kShowMessage, std::string("critical"), std::string(kFailureTitle), message);
     }
 
 private:
-    val page_ = val::undefined();
-    int degenerate_ = 0;
+    val m_page = val::undefined();
+    int m_degenerate = 0;
 };
 
 // The window lives as long as the page, and so does its run state.
@@ -349,8 +346,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WarmUp(int step)
     static constexpr std::array<std::size_t, 3> kDigits = {2000, 8000, 30000};
     class Scratch : public FormulaWindow {
     public:
-        explicit Scratch(std::size_t digits) : digits_(digits) {}
-        std::string InputText() const override { return std::string(digits_, '7'); }
+        explicit Scratch(std::size_t digits) : m_digits(digits) {}
+        std::string InputText() const override { return std::string(m_digits, '7'); }
         void SetInputText(const std::string&) override {}
         void SetResultText(const std::string&) override {}
         // Out of memory at most; "=" itself reports that, here the warming up stops.
@@ -359,7 +356,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WarmUp(int step)
         bool failed = false;
 
     private:
-        std::size_t digits_;
+        std::size_t m_digits;
     };
     if (step < 0 || step >= int(kDigits.size())) {
         return 0;
