@@ -245,7 +245,7 @@ val Design()
     // What the start box will read at each value, for the bar's value text.
     val texts = val::array();
     for (int value = kScrollMinimum; value <= kScrollMaximum; ++value) {
-        texts.call<void>("push", Text(ScrollStartText(value).value_or("").c_str()));
+        texts.call<void>("push", Text(ScrollStartText(value).c_str()));
     }
     scroll.set("texts", texts);
     design.set("scroll", scroll);
@@ -329,12 +329,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void Command1_Click() { GuardedRun(state, window
 
 extern "C" EMSCRIPTEN_KEEPALIVE void Command3_Click() { GuardedCount(window); }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void VScroll1_Change(int value)
-{
-    if (const auto text = ScrollStartText(value)) {
-        window.SetStartText(*text);
-    }
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void VScroll1_Change(int value) { window.SetStartText(ScrollStartText(value)); }
 
 // Counts through no window, in steps, while the page is idle after opening. The browser first
 // runs WebAssembly as compiled in haste and compiles again, optimised, only what has run a lot;
