@@ -706,7 +706,7 @@ class WithoutTheDesignsFontsTest(PageFixture):
 
     def test_the_browser_sees_none_of_the_designs_families(self):
         # A family that is there measures otherwise than the fallback behind it.
-        missing = self.browser.run("""const design = Module.design();
+        missing = self.browser.run("""const design = Module.design;
 const context = document.createElement('canvas').getContext('2d');
 const width = font => { context.font = font; return context.measureText('Umfang 12: aab aaa* Wij').width; };
 return Object.entries(design.substitutes).flat(2).filter(family =>
