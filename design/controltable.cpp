@@ -1,5 +1,6 @@
 #include "design/controltable.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace {
@@ -21,14 +22,17 @@ consteval bool Same(const char* a, const char* b)
     return a && b ? std::string_view(a) == std::string_view(b) : a == b;
 }
 
-consteval const ControlRow* Row(const char* name)
+// An index rather than a pointer: GCC's undefined-behaviour sanitizer makes a pointer's test
+// against null no constant expression.
+constexpr std::size_t kNoRow = kControls.size();
+
+consteval std::size_t RowOf(const char* name)
 {
-    for (const ControlRow& row : kControls) {
-        if (Same(row.name, name)) {
-            return &row;
-        }
+    std::size_t i = 0;
+    while (i < kControls.size() && !Same(kControls[i].name, name)) {
+        ++i;
     }
-    return nullptr;
+    return i;
 }
 
 consteval void Require(bool holds, const char* problem, const char* name)
@@ -51,17 +55,18 @@ consteval std::span<const char* const> StackingOf(const char* container)
 
 consteval bool ControlsFitTheirContainers()
 {
-    for (const ControlRow& row : kControls) {
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const ControlRow& row = kControls[i];
         int innerWidth = kClientWidthTwips;
         int innerHeight = kClientHeightTwips;
         if (row.container) {
             // The builder places a control inside a container it has already made.
-            const ControlRow* container = Row(row.container);
-            Require(container && container < &row && container->kind == ControlKind::PictureBox,
+            const std::size_t container = RowOf(row.container);
+            Require(container < i && kControls[container].kind == ControlKind::PictureBox,
                     "container not a picture box above the row", row.name);
-            const int border = (container->flags & kSunkenBorder) ? 2 * kSunkenBorderTwips : 0;
-            innerWidth = container->width - border;
-            innerHeight = container->height - border;
+            const int border = (kControls[container].flags & kSunkenBorder) ? 2 * kSunkenBorderTwips : 0;
+            innerWidth = kControls[container].width - border;
+            innerHeight = kControls[container].height - border;
         }
         Require(row.left >= 0 && row.top >= 0 && row.width > 0 && row.height > 0 &&
                     row.left + row.width <= innerWidth && row.top + row.height <= innerHeight,
@@ -97,10 +102,12 @@ consteval bool EachControlStackedOnce()
 consteval bool StackingNamesControls()
 {
     for (const char* name : kWindowStacking) {
-        Require(Row(name) && !Row(name)->container, "stacked on the window but no control on it", name);
+        Require(RowOf(name) != kNoRow && !kControls[RowOf(name)].container,
+                "stacked on the window but no control on it", name);
     }
     for (const char* name : kPicture2Stacking) {
-        Require(Row(name) && Same(Row(name)->container, "Picture2"), "stacked in Picture2 but no control in it", name);
+        Require(RowOf(name) != kNoRow && Same(kControls[RowOf(name)].container, "Picture2"),
+                "stacked in Picture2 but no control in it", name);
     }
     return true;
 }
@@ -108,9 +115,9 @@ consteval bool StackingNamesControls()
 consteval bool AccessibleRowsNameControls()
 {
     for (const AccessibleRow& row : kAccessible) {
-        Require(Row(row.control), "accessible name for no control", row.control);
-        Require(!row.label || Row(row.label), "label that is no control", row.label);
-        Require(!row.describedBy || Row(row.describedBy), "description by no control", row.describedBy);
+        Require(RowOf(row.control) != kNoRow, "accessible name for no control", row.control);
+        Require(!row.label || RowOf(row.label) != kNoRow, "label that is no control", row.label);
+        Require(!row.describedBy || RowOf(row.describedBy) != kNoRow, "description by no control", row.describedBy);
     }
     return true;
 }
