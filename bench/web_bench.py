@@ -8,7 +8,10 @@ in the page against writing its final texts into the same boxes once, the page's
 "=" on a number of 100,000 digits. For comparison, once: the same run in the native library
 (calc_bench) and in the desktop window until painted (window_bench, Qt's offscreen platform),
 which it builds in NATIVE_BUILD_DIR first. Of the repetitions the fastest counts, as in the
-native benchmarks. Exits 1 when a figure misses its goal."""
+native benchmarks. Then the page's folder (dist/web) from a web server on 127.0.0.1: ready on
+the first visit, in a fresh browser each time, and opened again from its service worker with the
+server stopped; and the sizes of the single file and of the folder. Exits 1 when a figure misses
+its goal."""
 import argparse
 import json
 import os
@@ -19,6 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
 import browser  # noqa: E402
+import served  # noqa: E402
 
 # The same run through a window of plain strings, as the native benchmark has it: what the
 # compiled library itself costs in the page, turns to the browser included.
@@ -104,6 +108,28 @@ def measure(engine, repetitions, number):
     return ready, page_run, floor, string_run, formula
 
 
+def measure_served(engine, repetitions):
+    """Ready on the first visit; then without the server, the first time (the worker starts with
+    it) and once more."""
+    first, offline, again = [], [], []
+    for _ in range(repetitions):
+        server = served.Server()
+        try:
+            with browser.engine(engine) as b:
+                first.append(b.open(server.url))
+                b.run_async(served.WORKER)
+                server.stop()
+                offline.append(b.open(server.url))
+                again.append(b.open(server.url))
+        finally:
+            server.stop()
+    return first, offline, again
+
+
+def each(times):
+    return ', '.join(f'{t:.0f}' for t in times)
+
+
 def line(what, value, goal, unit='ms'):
     ok = value <= goal
     print(f'  {what}: {value:.2f} {unit} (goal at most {goal} {unit}): {"met" if ok else "MISSED"}')
@@ -138,6 +164,16 @@ def main():
         ok = line('ratio run / its texts written once', min(page_run) / min(floor), 1.2, 'x') and ok
         print(f'  "=" on 100,000 digits, each: {", ".join(f"{t:.0f}" for t in formula)} ms')
         ok = line('"=" on 100,000 digits', min(formula), 200) and ok
+        first, offline, again = measure_served(engine, args.repetitions)
+        print(f'  page ready from the web server on the first visit, each: {each(first)} ms; without the server, '
+              f'from the service worker: {each(offline)} ms, opened once more: {each(again)} ms')
+        ok = line('page ready on the first visit', min(first), 300) and ok
+        ok = line('page ready without the server', min(offline), 300) and ok
+    folder = sorted(served.FOLDER.iterdir())
+    print(f'sizes: dist/tripart.html {browser.PAGE.stat().st_size:,} bytes; dist/web {len(folder)} files, '
+          f'{sum(f.stat().st_size for f in folder):,} bytes: '
+          + ', '.join(f'{f.name} {f.stat().st_size:,}' for f in folder))
+    ok = line('the single file', browser.PAGE.stat().st_size / 1000, 500, 'KB') and ok
     return 0 if ok else 1
 
 

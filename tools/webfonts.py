@@ -14,7 +14,6 @@ import re
 import sys
 
 from fontTools import subset
-from fontTools.ttLib import TTFont
 
 SOURCE = '/usr/share/fonts/truetype/liberation2'
 COPYRIGHT = '/usr/share/doc/fonts-liberation2/copyright'

@@ -29,7 +29,7 @@ bool WriteSizes(const QDir& dir, const QStringList& sizes)
     bool ok = true;
     const QLatin1String maskable("maskable-");
     for (const QString& size : sizes) {
-        const int pixels = QStringView(size).mid(size.startsWith(maskable) ? maskable.size() : 0).toInt();
+        const int pixels = size.mid(size.startsWith(maskable) ? maskable.size() : 0).toInt();
         if (pixels <= 0) {
             std::fprintf(stderr, "not a size: %s\n", qPrintable(size));
             return false;

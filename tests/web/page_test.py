@@ -757,8 +757,9 @@ class ServedTest(ServedFixture):
             worker.write_text(worker.read_text().replace(build, build + '-new'))
             self.server.start(folder)
             self.browser.open(url)
+            # As long as a page may take to open (WebKit starts the new worker's process).
             self.browser.wait_until(lambda: self.browser.run_async('caches.keys().then(arguments[0])') ==
-                                    [f'tripart {url} {build}-new'])
+                                    [f'tripart {url} {build}-new'], 30)
             self.browser.open(url)
             self.assertEqual(self.browser.run('return document.querySelector("meta[name=build]")?.content'), 'new')
 
