@@ -17,8 +17,8 @@ let ended = false;
 const turnMessage = 'tripart: the run\'s turn';
 
 // One way for every failure: the message box, with what failed and that reloading may help; the
-// busy label hidden and the run forgotten; the boxes left as they are, so that nothing typed is
-// lost (it can still be copied). The details go to the console as the browser reports them.
+// busy label hidden; the boxes left as they are, so that nothing typed is lost (it can still be
+// copied). The details go to the console as the browser reports them.
 let started = false;
 let aborted = false;
 // The library's failure title (kFailureTitle): the library may not be there to ask.
@@ -32,7 +32,6 @@ function fail(reason, error) {
   if (error !== undefined) {
     console.error(error);
   }
-  run = null;
   const busy = document.getElementById('Label2');
   if (busy) {
     busy.hidden = true;
@@ -45,10 +44,15 @@ function fail(reason, error) {
     document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
   }
   const dialog = document.getElementById('message');
-  // A failure that follows from the first adds nothing to its message.
-  if (!dialog.open) {
-    showMessage('critical', failureTitle, text);
+  // A failure that follows from the first adds nothing to its message; one that comes while a
+  // warning or the information box is open takes its place.
+  if (dialog.open && dialog.className === 'critical') {
+    return;
   }
+  if (dialog.open) {
+    dialog.close();
+  }
+  showMessage('critical', failureTitle, text);
 }
 
 const detail = error => String(error && error.message || error);
@@ -82,12 +86,13 @@ function library(name, ...args) {
 let run = null;
 
 function start() {
-  if (run) {
+  // After an abort the run in progress never ends; the library refuses with the message again.
+  if (run && !aborted) {
     return run;
   }
   library('Command1_Click');
   // Asyncify is the runtime's: the run paused at a turn while it holds data to resume from.
-  if (Asyncify.currData) {
+  if (!aborted && Asyncify.currData) {
     const current = Asyncify.whenDone().catch(error => fail(`Start: ${detail(error)}`, error)).finally(() => {
       if (run === current) {
         run = null;

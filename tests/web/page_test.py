@@ -412,6 +412,12 @@ class PageTest(PageFixture):
                     else:
                         self.assertFalse(self.displayed('Label2'))
                         self.assertEqual((self.value('txtN(0)'), self.value('Text2')), ('100', 'meine Notizen'))
+                    if 'abort' in case:
+                        # "Start" on the aborted program says so again, rather than nothing.
+                        self.browser.click('message-ok')
+                        self.browser.click('Command1')
+                        self.browser.wait_until(self.message_open)
+                        self.assertIn('(das Programm wurde schon abgebrochen)', self.message()[1])
 
     def test_memory_running_out_in_a_count_gives_the_desktops_message(self):
         # State: the memory taken but for 64 KiB and not to grow. Action: "=" on ever longer
