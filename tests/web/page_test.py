@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The web page in a browser engine (browser.py), opened from its file: the report texts and
 "=" against the native library's, the layout against the control table at 100 % and at a larger
-scale, the accessible names, the keyboard, the report boxes' line spacing, the list box's drawn
-scroll bar, and that the page starts only when it implements every window operation the
-library calls; in Chromium also taps, phones and printing (DevTools). The native tools come
+scale, the accessible names and roles, the keyboard, the report boxes' line spacing, the list
+box's drawn scroll bar, that the page starts only when it implements every window operation the
+library calls, and that every failure (a refused module, an abort, a script's error or rejected
+promise, memory running out) ends in the page's German message; in Chromium also taps, phones and printing (DevTools). The native tools come
 from a native build:
     page_test.py NATIVE_BUILD_DIR chromium|firefox|webkit [unittest options]
 TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there, and in Chromium on a
