@@ -745,7 +745,7 @@ function wire(controls, design) {
     announce: text => { said.textContent = text; },
   };
 
-  c('Command1').addEventListener('click', () => { Module.page.start(); });
+  c('Command1').addEventListener('click', () => { start(); });
   c('Command2').addEventListener('click', end);
   c('Command3').addEventListener('click', () => library('Command3_Click'));
   c('VScroll1').setAttribute('aria-controls', c('txtN(0)').id);
