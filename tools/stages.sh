@@ -5,7 +5,8 @@
 # could not be installed) or cannot_run (an ability the machine lacks, after `can` said so), and
 # adds its tests to the count through `counted` or run_ctest.
 #
-# run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED, or
+# run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED (with
+# the programs that overran their time limit, tools/config.sh's `limited`, or CTest's), or
 # not run with the reason, and the time it took; then the total as "tests: N passed, N failed".
 # It returns 1 when any stage failed. Call it on its own, not in a condition (`if`, `||`): there
 # the shell ignores `set -e`, also in the stages.
@@ -63,9 +64,11 @@ counted_gtest_xml() {
   [ "${counts#* }" = 0 ]
 }
 # ctest, with its closing line read for the counts; CTEST_PREFIX is a command to run it with.
+# A test without a time limit of its own gets 300 s.
 run_ctest() {
   local out=$stage_dir/ctest.$RANDOM status=0 line
-  ${CTEST_PREFIX:-} ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$out" || status=$?
+  ${CTEST_PREFIX:-} ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@" 2>&1 | tee "$out" || status=$?
+  sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9]+).*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1) || true
   if [ -n "$line" ]; then
     local total failed
@@ -87,6 +90,7 @@ run_stages() {
   for stage in "$@"; do
     declare -F "stage_$stage" >/dev/null || { echo "no stage $stage" >&2; return 2; }
     stage_dir=$(mktemp -d)
+    export TRIPART_HUNG=$stage_dir/hung
     echo "== $stage"
     start=$SECONDS
     (
@@ -107,7 +111,9 @@ run_stages() {
       result="not run: $(cat "$stage_dir/not_run")"
       [ "$tests" = 0 ] || result="$result; $tests tests passed before that"
     else
-      result="FAILED (exit status $status; log: $log_dir/$stage.log)"
+      result="FAILED (exit status $status"
+      [ ! -s "$TRIPART_HUNG" ] || result="$result; stopped at its time limit: $(paste -sd, "$TRIPART_HUNG" | sed 's/,/, /g')"
+      result="$result; log: $log_dir/$stage.log)"
       any_failed=1
       # A stage that failed before its tests counts as one failed test.
       [ "$failures" -gt 0 ] || failures=1

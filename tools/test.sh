@@ -74,9 +74,9 @@ wine_ready() {
 }
 wine_for() {
   mkdir -p "$WINEPREFIX"
-  wineserver -p
-  "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
   trap 'wineserver -k 2>/dev/null || true' EXIT
+  limited 60 wineserver -p
+  limited 300 "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 }
 # A build configuration (CMakePresets.json), with what only this machine knows on top.
 configure() {
@@ -137,7 +137,7 @@ windows_library() {
   # One Wine process for all the cases, each case counted from the program's own report.
   local report=$PWD/$dir/tests/calc_tests.xml
   rm -f "$report"
-  "$WINE" "$dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
+  limited 300 "$WINE" "$dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
   counted_gtest_xml "$report"
 }
 stage_win32_library() { windows_library i686; }
@@ -161,15 +161,15 @@ windows_program() {
   [ -n "$runs" ] || cannot_run
   [ -z "${TRIPART_WINE_SHOTS:-}" ] || mkdir -p "$TRIPART_WINE_SHOTS"
   for dpi in 96 144; do
-    TRIPART_WINE_DPI=$dpi tools/xsession.sh tests/windows/wine_test.sh "$dir/ui/tripart.exe" "$dir/tests/winprobe.exe" \
+    TRIPART_WINE_DPI=$dpi limited 600 tools/xsession.sh tests/windows/wine_test.sh "$dir/ui/tripart.exe" "$dir/tests/winprobe.exe" \
       build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-$dpi.png}"
     counted 1
   done
-  CTEST_PREFIX=tools/xsession.sh run_ctest --test-dir "$dir" -L window -j 1
+  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest --test-dir "$dir" -L window -j 1
   # The installer package, in a Wine prefix of its own as on a machine that never had it.
   msi_prefix=$(mktemp -d)
   trap 'rm -rf "$msi_prefix"' EXIT
-  WINEPREFIX=$msi_prefix tools/xsession.sh tests/windows/msi_test.sh "dist/tripart-$(project_version)-win$bits.msi" \
+  WINEPREFIX=$msi_prefix limited 900 tools/xsession.sh tests/windows/msi_test.sh "dist/tripart-$(project_version)-win$bits.msi" \
     packaging/tripart.wxs "$dir/stage" "$msi_arch"
   counted 1
 }
@@ -182,7 +182,7 @@ web_suite() {
   tools/web.sh
   cmake --build build-web/native -j "$jobs" --target reporttexts designtable
   local out=$stage_dir/web.out status=0
-  /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
+  limited 900 /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
   # unittest's closing lines: "Ran N tests", then "OK" or "FAILED (failures=F, errors=E)".
   counted $(awk '/^Ran [0-9]+ test/ {ran = $2} /^FAILED \(/ {n = split($0, f, /[^0-9]+/);
     for (i = 1; i <= n; i++) failed += f[i]} END {print ran - failed, failed + 0}' "$out")

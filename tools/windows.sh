@@ -79,6 +79,6 @@ if [ "${2:-}" = --test ]; then
   tools/deps.sh group wine$bits
   export WINE=$wine_loader
   [ "$arch" = i686 ] || export WINELOADER=$wine_loader
-  WINEPREFIX=${WINEPREFIX:-$PWD/$dir/wine} tests/windows/wine_test.sh "$exe" \
+  WINEPREFIX=${WINEPREFIX:-$PWD/$dir/wine} limited 600 tests/windows/wine_test.sh "$exe" \
     "$dir/tests/winprobe.exe" build/tests/reporttexts "${TRIPART_WINE_SHOT:-}"
 fi

@@ -10,6 +10,7 @@
 # The command finds DISPLAY set, and TRIPART_XSESSION=1 (scripts that need a session start
 # one through this script unless they run in one).
 set -euo pipefail
+source "$(dirname "$0")/config.sh"
 screen=1600x1200
 bare=
 while [ $# -gt 0 ]; do
@@ -40,7 +41,7 @@ if [ -z "$bare" ]; then
   export WINEPREFIX=${WINEPREFIX:-$work/wine}
   mkdir -p "$WINEPREFIX"
   wineserver -k 2>/dev/null || true
-  wineserver -p
-  "${WINE:-wine}" cmd /c exit >/dev/null 2>&1 </dev/null
+  limited 60 wineserver -p
+  limited 300 "${WINE:-wine}" cmd /c exit >/dev/null 2>&1 </dev/null
 fi
 "$@"

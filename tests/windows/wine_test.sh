@@ -14,6 +14,7 @@ shot=${4:-}
 
 # An X server, a window manager and a Wine server of its own (tools/xsession.sh).
 [ -n "${TRIPART_XSESSION:-}" ] || exec "$(dirname "$0")/../../tools/xsession.sh" "$0" "$@"
+source "$(dirname "$0")/../../tools/config.sh"
 
 work=$(mktemp -d)
 cleanup() {
@@ -36,10 +37,11 @@ wine=${WINE:-wine}
 # Windows' display scaling, as Wine keeps it.
 dpi=${TRIPART_WINE_DPI:-96}
 set_dpi() {
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  limited 60 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
 set_dpi "$dpi"
-"$wine" "$exe" >"$work/out" 2>&1 &
+# In the background, so its window can be used; ended by the cleanup if it outlives the test.
+timeout --kill-after=10 300 "$wine" "$exe" >"$work/out" 2>&1 &
 app=$!
 
 title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
@@ -54,7 +56,7 @@ done
 # The client area as Windows reports it: the design's 517 × 539 below the menu bar, times the
 # display's scale (± 1 pixel).
 scaled() { echo $(((2 * $1 * dpi + 96) / 192)); }
-read -r width height X Y < <("$wine" "$probe" "$title" | tr -d '\r') || fail "winprobe found no window"
+read -r width height X Y < <(limited 60 "$wine" "$probe" "$title" | tr -d '\r') || fail "winprobe found no window"
 [ $((width - $(scaled 517))) -ge -1 ] && [ $((width - $(scaled 517))) -le 1 ] || fail "client width $width at $dpi dpi"
 menu=$((height - $(scaled 539)))
 [ "$menu" -ge "$(scaled 15)" ] && [ "$menu" -le "$(scaled 30)" ] ||

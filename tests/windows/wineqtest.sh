@@ -4,7 +4,9 @@
 # a file. With --dpi the display is at that density (Wine's LogPixels, as Windows' display
 # scaling sets it: 120 is 125 %, 144 is 150 %), and 96 again after.
 #   wineqtest.sh [--dpi DPI] PROGRAM [ARGUMENT...]
+# The program's time limit is CTest's (TIMEOUT), which ends it and every process it started.
 set -euo pipefail
+source "$(dirname "$0")/../../tools/config.sh"
 wine=${WINE:-wine}
 dpi=
 if [ "${1:-}" = --dpi ]; then
@@ -14,7 +16,7 @@ fi
 program=$1
 shift
 set_dpi() {
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  limited 60 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
 report=$(mktemp --suffix=.txt)
 cleanup() {
