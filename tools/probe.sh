@@ -7,6 +7,7 @@
 # TRIPART_NO_EXEC32=1 makes exec32 and wine32 answer "cannot", so that the stages' paths for a
 # machine without 32-bit execution are checked on a machine that has it.
 set -euo pipefail
+source "$(dirname "$0")/wine.sh"
 
 exec32() {
   if [ -n "${TRIPART_NO_EXEC32:-}" ]; then
@@ -37,7 +38,7 @@ loader() {
 
 case ${1:-} in
 exec32) exec32 ;;
-wine32) exec32 && loader /usr/lib/wine/wine wine32 ;;
-wine64) loader /usr/lib/wine/wine64 wine64 ;;
+wine32) exec32 && loader "$(wine_loader i686)" wine32 ;;
+wine64) loader "$(wine_loader x86_64)" wine64 ;;
 *) echo "usage: $0 exec32|wine32|wine64" >&2; exit 2 ;;
 esac

@@ -20,7 +20,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/stages.sh
-source tools/config.sh
+source tools/wine.sh
 log_dir=build-logs
 mkdir -p "$log_dir"
 tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
@@ -28,20 +28,8 @@ tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
 jobs=$(nproc)
 cache=$(tools/wincross.sh cache)
 
-# One Wine prefix and server per architecture for all the library's tests: a server per test,
-# starting while the last shuts down, drops the connection now and then, and services a test
-# started would hold on to its output.
-# The architecture's prefix and loader (Debian's wine script takes the 32-bit loader whenever
-# wine32 is installed). The prefix is this checkout's own, in its build folder: a prefix in the
-# machine's cache is shared by every checkout, and the scripts that end a test session stop
-# the prefix's server (wineserver -k), with any program of another run still using it.
-wine_env() {
-  arch_names "$1"
-  export WINEPREFIX=$PWD/build-win-$1/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINE=$wine_loader
-  [ "$1" = i686 ] || export WINELOADER=$wine_loader
-}
-# Makes this architecture's Wine ready to start (WINE, WINEPREFIX, and the server first in
-# PATH) and notes which Wine it is; or returns 1 with the reason where cannot_run finds it.
+# Makes this architecture's Wine ready to start (tools/wine.sh's wine_env, and the server first
+# in PATH) and notes which Wine it is; or returns 1 with the reason where cannot_run finds it.
 # The machine's own Wine where it installs; else the one of a root of Debian's packages for the
 # architecture (tools/wineroot.sh), which TRIPART_WINE_ROOT=1 asks for in any case.
 wine_ready() {
@@ -67,16 +55,10 @@ wine_ready() {
     echo "$why; and no root with Wine could be made: $(grep -m1 -E '^(E|W):|rror' "$stage_dir/root.log" || tail -n1 "$stage_dir/root.log")" >"$stage_dir/cannot"
     return 1
   fi
-  wine_env "$arch"
-  export PATH=$stage_dir/root-bin:$PATH WINE=$stage_dir/root-bin/wine WINEPREFIX=$PWD/build-win-$arch/wine-root
+  wine_env "$arch" "$PWD/build-win-$arch/wine-root"
+  export PATH=$stage_dir/root-bin:$PATH WINE=$stage_dir/root-bin/wine
   "$WINE" --version >/dev/null 2>&1 || { echo "$why; the root's Wine does not start" >"$stage_dir/cannot"; return 1; }
   stage_note "Wine of the root $(tail -n1 "$stage_dir/root.log") (this machine's: $why)"
-}
-wine_for() {
-  mkdir -p "$WINEPREFIX"
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  limited 60 wineserver -p
-  limited 300 "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 }
 # A build configuration (CMakePresets.json), with what only this machine knows on top.
 configure() {
@@ -133,7 +115,8 @@ windows_library() {
   "$host-objdump" -f "$dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
     { echo "calc_tests.exe is not $arch Windows code"; exit 1; }
   wine_ready "$arch" || cannot_run
-  wine_for
+  trap wine_server_stop EXIT
+  wine_server_start
   # One Wine process for all the cases, each case counted from the program's own report.
   local report=$PWD/$dir/tests/calc_tests.xml
   rm -f "$report"

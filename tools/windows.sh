@@ -9,7 +9,7 @@
 #   tools/windows.sh ARCH --test     then also run it under Wine in Xvfb (tests/windows/wine_test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/config.sh
+source tools/wine.sh
 arch=${1:-}
 arch_names "$arch" 2>/dev/null || { echo "usage: $0 i686|x86_64 [--test]" >&2; exit 2; }
 tools/deps.sh group native mingw$bits packaging
@@ -77,8 +77,7 @@ echo "$msi: $(du -k "$msi" | cut -f1) KiB"
 
 if [ "${2:-}" = --test ]; then
   tools/deps.sh group wine$bits
-  export WINE=$wine_loader
-  [ "$arch" = i686 ] || export WINELOADER=$wine_loader
-  WINEPREFIX=${WINEPREFIX:-$PWD/$dir/wine} limited 600 tests/windows/wine_test.sh "$exe" \
+  wine_env "$arch" "${WINEPREFIX:-}"
+  limited 600 tests/windows/wine_test.sh "$exe" \
     "$dir/tests/winprobe.exe" build/tests/reporttexts "${TRIPART_WINE_SHOT:-}"
 fi
