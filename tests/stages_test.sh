@@ -43,6 +43,14 @@ stage_hangs() {
 # State: the probe answers "cannot" when told to, whatever the machine.
 TRIPART_NO_EXEC32=1 tools/probe.sh exec32 >/dev/null && fail "the probe ignores TRIPART_NO_EXEC32"
 TRIPART_NO_EXEC32=1 tools/probe.sh wine32 >/dev/null && fail "the 32-bit Wine probe ignores TRIPART_NO_EXEC32"
+# State: a run that keeps the answers. Expected: the first answer is kept, and a kept one is
+# given again without asking the machine.
+export TRIPART_PROBES=$log_dir/probes
+mkdir "$TRIPART_PROBES"
+first=$(tools/probe.sh exec32) && status=0 || status=$?
+[ "$(cat "$TRIPART_PROBES/exec32")" = "$status $first" ] || fail "the probe's answer was not kept"
+echo "1 kept from earlier" >"$TRIPART_PROBES/wine64"
+[ "$(tools/probe.sh wine64)" = "kept from earlier" ] || fail "the probe asked again"
 
 # Action: every kind of stage, apt failing for one group and 32-bit code counted unrunnable.
 # (Not in a condition: there the shell would ignore the stages' `set -e`.)

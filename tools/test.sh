@@ -22,7 +22,10 @@ cd "$(dirname "$0")/.."
 source tools/stages.sh
 source tools/wine.sh
 log_dir=build-logs
-mkdir -p "$log_dir"
+# What the machine can do is asked once per run (tools/probe.sh).
+export TRIPART_PROBES=$PWD/$log_dir/probes
+rm -rf "$TRIPART_PROBES"
+mkdir -p "$TRIPART_PROBES"
 tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
 [ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
 jobs=$(nproc)
