@@ -145,7 +145,6 @@ windows_program() {
   tests/windows/resources_test.py "$dir/stage/tripart.exe" "$arch" .
   counted 1
   [ -n "$runs" ] || cannot_run
-  [ -z "${TRIPART_WINE_SHOTS:-}" ] || mkdir -p "$TRIPART_WINE_SHOTS"
   for dpi in 96 144; do
     TRIPART_WINE_DPI=$dpi limited 600 tools/xsession.sh tests/windows/wine_test.sh "$dir/ui/tripart.exe" "$dir/tests/winprobe.exe" \
       build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-$dpi.png}"

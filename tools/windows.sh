@@ -7,6 +7,7 @@
 # package (the same files, a Start-menu shortcut, an entry in the installed programs).
 #   tools/windows.sh ARCH            build and package
 #   tools/windows.sh ARCH --test     then also run it under Wine in Xvfb (tests/windows/wine_test.sh)
+# TRIPART_WINE_SHOTS=DIR leaves a screenshot of the window there, as the test command does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine.sh
@@ -79,5 +80,5 @@ if [ "${2:-}" = --test ]; then
   tools/deps.sh group wine$bits
   wine_env "$arch" "${WINEPREFIX:-}"
   limited 600 tests/windows/wine_test.sh "$exe" \
-    "$dir/tests/winprobe.exe" build/tests/reporttexts "${TRIPART_WINE_SHOT:-}"
+    "$dir/tests/winprobe.exe" build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-96.png}"
 fi

@@ -11,6 +11,7 @@ exe=$1
 probe=$2
 reference=$3
 shot=${4:-}
+[ -z "$shot" ] || mkdir -p "$(dirname "$shot")"
 
 # An X server, a window manager and a Wine server of its own (tools/xsession.sh).
 [ -n "${TRIPART_XSESSION:-}" ] || exec "$(dirname "$0")/../../tools/xsession.sh" "$0" "$@"
