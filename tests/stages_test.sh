@@ -31,9 +31,9 @@ stage_reports() {
   </testsuite>
 </testsuites>
 XML
-  counted_gtest_xml "$log_dir/cases.xml"
+  counted_junit "$log_dir/cases.xml"
 }
-stage_reports_nothing() { counted_gtest_xml "$log_dir/missing.xml"; }
+stage_reports_nothing() { counted_junit "$log_dir/missing.xml"; }
 # A program that outlives its time limit, with a child that ignores SIGTERM.
 stage_hangs() {
   printf '%s\n' "trap '' TERM; sleep 3617 & sleep 3618" >"$log_dir/hang.sh"

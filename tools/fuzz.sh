@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 tools/deps.sh group native
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build --preset fuzz
 
 mkdir -p build-fuzz/findings
 for target in starttext formula run; do

@@ -28,7 +28,6 @@ rm -rf "$TRIPART_PROBES"
 mkdir -p "$TRIPART_PROBES"
 tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
 [ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
-jobs=$(nproc)
 cache=$(tools/wincross.sh cache)
 
 # Makes this architecture's Wine ready to start (tools/wine.sh's wine_env, and the server first
@@ -63,13 +62,6 @@ wine_ready() {
   "$WINE" --version >/dev/null 2>&1 || { echo "$why; the root's Wine does not start" >"$stage_dir/cannot"; return 1; }
   stage_note "Wine of the root $(tail -n1 "$stage_dir/root.log") (this machine's: $why)"
 }
-# A build configuration (CMakePresets.json), with what only this machine knows on top.
-configure() {
-  local preset=$1 dir
-  shift
-  dir=$(cmake --preset "$preset" "$@" | sed -n 's/^-- Build files have been written to: //p')
-  cmake --build "$dir" -j "$jobs"
-}
 
 stage_packages() {
   tools/runcheck.sh
@@ -77,11 +69,11 @@ stage_packages() {
 }
 stage_release() {
   configure release
-  run_ctest --test-dir build
+  run_ctest release "$build_dir"
 }
 stage_sanitizers() {
   configure sanitizers
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest --test-dir build-asan
+  run_ctest sanitizers "$build_dir"
 }
 stage_fuzz() {
   tools/fuzz.sh "${TRIPART_FUZZ_SECONDS:-30}"
@@ -90,7 +82,7 @@ stage_fuzz() {
 stage_qt5() {
   need_packages qt5
   configure qt5
-  run_ctest --test-dir build-qt5
+  run_ctest qt5 "$build_dir"
 }
 stage_linux_i686() {
   need_packages i686
@@ -100,31 +92,31 @@ stage_linux_i686() {
     why=$(cat "$stage_dir/cannot")
     ! have_packages qemu || emulator=/usr/bin/qemu-i386-static
   fi
-  configure linux-i686 -DTRIPART_I686_EMULATOR="$emulator"
-  file -L build-i686/tests/calc_tests | grep -q '32-bit' || { echo "calc_tests is not 32-bit code"; exit 1; }
+  TRIPART_I686_EMULATOR=$emulator configure linux-i686
+  file -L "$build_dir/tests/calc_tests" | grep -q '32-bit' || { echo "calc_tests is not 32-bit code"; exit 1; }
   if [ -n "$why" ]; then
     [ -n "$emulator" ] || cannot_run
     stage_note "under qemu-i386-static: $why"
   fi
-  run_ctest --test-dir build-i686
+  run_ctest linux-i686 "$build_dir"
 }
 # The library's tests as Windows executables.
 windows_library() {
-  local arch=$1 dir=build-win-$1 gmp
+  local arch=$1 gmp
   arch_names "$arch"
   need_packages "mingw$bits"
   gmp=$(tools/wincross.sh "$arch" gmp | tail -n1)
-  configure "win-$arch" -DTRIPART_WIN_GMP="$gmp"
-  "$host-objdump" -f "$dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
+  TRIPART_WIN_GMP=$gmp configure "win-$arch"
+  "$host-objdump" -f "$build_dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
     { echo "calc_tests.exe is not $arch Windows code"; exit 1; }
   wine_ready "$arch" || cannot_run
   trap wine_server_stop EXIT
   wine_server_start
   # One Wine process for all the cases, each case counted from the program's own report.
-  local report=$PWD/$dir/tests/calc_tests.xml
+  local report=$build_dir/tests/calc_tests.xml
   rm -f "$report"
-  limited 300 "$WINE" "$dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
-  counted_gtest_xml "$report"
+  limited 300 "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
+  counted_junit "$report"
 }
 stage_win32_library() { windows_library i686; }
 stage_win64_library() { windows_library x86_64; }
@@ -150,7 +142,7 @@ windows_program() {
       build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-$dpi.png}"
     counted 1
   done
-  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest --test-dir "$dir" -L window -j 1
+  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest "win-$arch" "$dir"
   # The installer package, in a Wine prefix of its own as on a machine that never had it.
   msi_prefix=$(mktemp -d)
   trap 'rm -rf "$msi_prefix"' EXIT
@@ -165,7 +157,7 @@ stage_win64_program() { windows_program x86_64; }
 web_suite() {
   local engine=$1
   tools/web.sh
-  cmake --build build-web/native -j "$jobs" --target reporttexts designtable
+  cmake --build --preset web-native --target reporttexts designtable
   local out=$stage_dir/web.out status=0
   limited 900 /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
   # unittest's closing lines: "Ran N tests", then "OK" or "FAILED (failures=F, errors=E)".

@@ -14,18 +14,17 @@ source tools/wine.sh
 arch=${1:-}
 arch_names "$arch" 2>/dev/null || { echo "usage: $0 i686|x86_64 [--test]" >&2; exit 2; }
 tools/deps.sh group native mingw$bits packaging
-jobs=$(nproc)
 
 gmp=$(tools/wincross.sh "$arch" gmp | tail -n1)
 qt=$(tools/wincross.sh "$arch" qt | tail -n1)
 
 # The icon files are drawn by the program's own code, built for this machine.
 cmake --preset release >/dev/null
-cmake --build build -j "$jobs" --target tripart_iconfiles reporttexts
+cmake --build --preset release --target tripart_iconfiles reporttexts
 
 dir=build-win-$arch
-cmake --preset "win-$arch" -DTRIPART_WIN_GMP="$gmp" -DTRIPART_WIN_QT="$qt" -DTRIPART_HOST_ICONFILES="$PWD/build/ui/tripart_iconfiles" >/dev/null
-cmake --build "$dir" -j "$jobs"
+TRIPART_WIN_GMP=$gmp TRIPART_WIN_QT=$qt cmake --preset "win-$arch" >/dev/null
+cmake --build --preset "win-$arch"
 exe=$dir/ui/tripart.exe
 
 # Windows' own DLLs only; a GUI program, so that no console window opens beside it.
