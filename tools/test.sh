@@ -76,8 +76,8 @@ stage_sanitizers() {
   run_ctest sanitizers "$build_dir"
 }
 stage_fuzz() {
-  tools/fuzz.sh "${TRIPART_FUZZ_SECONDS:-30}"
-  counted 3
+  configure fuzz
+  run_ctest fuzz "$build_dir"
 }
 stage_qt5() {
   need_packages qt5
