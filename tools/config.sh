@@ -26,11 +26,12 @@ arch_names() {
 # after SIGTERM for what ignores that. One that overran is named on standard error and in the
 # file TRIPART_HUNG names (the stage runner's, for its summary), and the status is 124. A
 # limit inside another must be the shorter: the inner timeout's group is out of the outer's
-# reach.
+# reach. The program reads no input: outside the terminal's foreground group, reading it would
+# stop the program until its limit.
 limited() {
   local seconds=$1 status=0 name
   shift
-  timeout --kill-after=10 "$seconds" "$@" || status=$?
+  timeout --kill-after=10 "$seconds" "$@" </dev/null || status=$?
   [ "$status" = 124 ] || [ "$status" = 137 ] || return "$status"
   name=$(basename "$1")
   [ $# -lt 2 ] || name="$name $(basename "$2")"
