@@ -17,13 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No DLL beyond Windows' own: the compiler's runtime goes into each executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# Debian's wine script takes the 32-bit loader whenever wine32 is installed, so 64-bit
-# programs are started with the 64-bit loader itself.
-if(TRIPART_MINGW_ARCH STREQUAL "x86_64")
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-else()
-  set(CMAKE_CROSSCOMPILING_EMULATOR wine)
-endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh ${TRIPART_MINGW_ARCH})
 
 if(TRIPART_WIN_GMP)
   set(ENV{PKG_CONFIG_LIBDIR} ${TRIPART_WIN_GMP}/lib/pkgconfig)

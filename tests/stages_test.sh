@@ -10,6 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 log_dir=$(mktemp -d)
 trap 'rm -rf "$log_dir"' EXIT
 source tools/stages.sh
+source tools/config.sh
 
 stage_passes() { counted 2; counted 3; }
 stage_breaks() { counted 1; false; echo "not reached"; }
@@ -30,13 +31,26 @@ stage_reports() {
   </testsuite>
 </testsuites>
 XML
-  counted_gtest_xml "$log_dir/cases.xml"
+  counted_junit "$log_dir/cases.xml"
 }
-stage_reports_nothing() { counted_gtest_xml "$log_dir/missing.xml"; }
+stage_reports_nothing() { counted_junit "$log_dir/missing.xml"; }
+# A program that outlives its time limit, with a child that ignores SIGTERM.
+stage_hangs() {
+  printf '%s\n' "trap '' TERM; sleep 3617 & sleep 3618" >"$log_dir/hang.sh"
+  limited 1 bash "$log_dir/hang.sh"
+}
 
 # State: the probe answers "cannot" when told to, whatever the machine.
 TRIPART_NO_EXEC32=1 tools/probe.sh exec32 >/dev/null && fail "the probe ignores TRIPART_NO_EXEC32"
 TRIPART_NO_EXEC32=1 tools/probe.sh wine32 >/dev/null && fail "the 32-bit Wine probe ignores TRIPART_NO_EXEC32"
+# State: a run that keeps the answers. Expected: the first answer is kept, and a kept one is
+# given again without asking the machine.
+export TRIPART_PROBES=$log_dir/probes
+mkdir "$TRIPART_PROBES"
+first=$(tools/probe.sh exec32) && status=0 || status=$?
+[ "$(cat "$TRIPART_PROBES/exec32")" = "$status $first" ] || fail "the probe's answer was not kept"
+echo "1 kept from earlier" >"$TRIPART_PROBES/wine64"
+[ "$(tools/probe.sh wine64)" = "kept from earlier" ] || fail "the probe asked again"
 
 # Action: every kind of stage, apt failing for one group and 32-bit code counted unrunnable.
 # (Not in a condition: there the shell would ignore the stages' `set -e`.)
@@ -77,4 +91,17 @@ grep -Eq '^emulated +[0-9]+ s  passed \(4 tests\), under an emulator$' <<<"$summ
 grep -q '^failed: Starts/Formula.Rows/large$' "$log_dir/out" || fail "the failed case is not named"
 grep -Eq '^reports_nothing +[0-9]+ s  FAILED ' <<<"$summary" || fail "a missing report passed: $summary"
 grep -qx 'tests: 6 passed, 2 failed' <<<"$summary" || fail "wrong total: $summary"
+# Action: a stage whose program hangs.
+set +e
+run_stages hangs passes >"$log_dir/out" 2>&1
+status=$?
+set -e
+# Expected: the stage fails within the limit and its SIGKILL, naming the program; nothing it
+# started is left; the next stage runs.
+[ "$status" = 1 ] || fail "a run with a hung program exited $status"
+summary=$(sed -n '/^== Summary$/,$p' "$log_dir/out")
+grep -Eq '^hangs +([0-9]|1[0-5]) s  FAILED \(exit status 124; stopped at its time limit: bash hang.sh \(1 s\); log: ' <<<"$summary" ||
+  fail "the hung program is not named: $summary"
+grep -Eq '^passes +[0-9]+ s  passed' <<<"$summary" || fail "the stage after the hang did not run: $summary"
+pgrep -f 'sleep 361[78]' >/dev/null && fail "the hung program's processes are left running"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

@@ -6,13 +6,18 @@
 #   tools/probe.sh wine64    run 64-bit Windows programs (Debian's wine64)
 # TRIPART_NO_EXEC32=1 makes exec32 and wine32 answer "cannot", so that the stages' paths for a
 # machine without 32-bit execution are checked on a machine that has it.
+# Where TRIPART_PROBES names a folder (the test command's, for one run), each question is put to
+# the machine once and its answer kept there, as git's test library does with its lazy
+# prerequisites.
 set -euo pipefail
+source "$(dirname "$0")/wine.sh"
+
+no_exec32() {
+  [ -n "${TRIPART_NO_EXEC32:-}" ] || return 1
+  echo "TRIPART_NO_EXEC32 is set: the machine counts as one that cannot execute 32-bit x86 code"
+}
 
 exec32() {
-  if [ -n "${TRIPART_NO_EXEC32:-}" ]; then
-    echo "TRIPART_NO_EXEC32 is set: the machine counts as one that cannot execute 32-bit x86 code"
-    return 1
-  fi
   local work out
   work=$(mktemp -d)
   printf 'int main(void) { return sizeof(void*) == 4 ? 0 : 1; }\n' >"$work/p.c"
@@ -35,9 +40,27 @@ loader() {
   out=$("$loader" --version 2>&1) || { echo "$loader does not start: $(head -n1 <<<"$out")"; return 1; }
 }
 
+wine32() { exec32 && loader "$(wine_loader i686)" wine32; }
+wine64() { loader "$(wine_loader x86_64)" wine64; }
+
+# The answer as "STATUS REASON", asked once where TRIPART_PROBES keeps answers.
+answer() {
+  local file=${TRIPART_PROBES:-}/$1 reason status=0
+  if [ -z "${TRIPART_PROBES:-}" ] || [ ! -f "$file" ]; then
+    reason=$("$1") || status=$?
+    [ -z "${TRIPART_PROBES:-}" ] || echo "$status $reason" >"$file"
+    echo "$status $reason"
+  else
+    cat "$file"
+  fi
+}
+
 case ${1:-} in
-exec32) exec32 ;;
-wine32) exec32 && loader /usr/lib/wine/wine wine32 ;;
-wine64) loader /usr/lib/wine/wine64 wine64 ;;
+exec32 | wine32 | wine64)
+  case $1 in exec32 | wine32) ! no_exec32 || exit 1 ;; esac
+  read -r status reason < <(answer "$1")
+  [ -z "$reason" ] || echo "$reason"
+  exit "$status"
+  ;;
 *) echo "usage: $0 exec32|wine32|wine64" >&2; exit 2 ;;
 esac

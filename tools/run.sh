@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh run
 cmake --preset runonly >/dev/null
-cmake --build build-runonly --target tripart
+cmake --build --preset runonly --target tripart
 exec build-runonly/ui/tripart "$@"

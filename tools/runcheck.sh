@@ -16,7 +16,7 @@ done
 
 dir=build-runonly
 cmake --preset runonly >/dev/null
-cmake --build $dir --target tripart >/dev/null
+cmake --build --preset runonly --target tripart >/dev/null
 
 # Every file the build used: headers, the libraries the program loads, the CMake package files
 # and the tools.

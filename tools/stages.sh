@@ -3,9 +3,10 @@
 # A stage is a shell function stage_NAME. It runs in a subshell under `set -e`, its output shown
 # and kept in $log_dir/NAME.log. It ends "not run" only through need_packages (a package that
 # could not be installed) or cannot_run (an ability the machine lacks, after `can` said so), and
-# adds its tests to the count through `counted` or run_ctest.
+# adds its tests to the count through `counted`, counted_junit or run_ctest.
 #
-# run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED, or
+# run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED (with
+# the programs that overran their time limit, tools/config.sh's `limited`, or CTest's), or
 # not run with the reason, and the time it took; then the total as "tests: N passed, N failed".
 # It returns 1 when any stage failed. Call it on its own, not in a condition (`if`, `||`): there
 # the shell ignores `set -e`, also in the stages.
@@ -47,12 +48,11 @@ counted() {
 stage_note() {
   echo "$*" >"$stage_dir/note"
 }
-# The per-case results of a GoogleTest program that wrote them with --gtest_output=xml:FILE
-# (tools/gtestreport.py); the failed cases are named. No report, or none with a case in it, is
-# one failure.
-counted_gtest_xml() {
+# The per-case results of a JUnit report (tools/junitreport.py); the failed cases are named. No
+# report, or none with a case in it, is one failure.
+counted_junit() {
   local report counts
-  if ! report=$(tools/gtestreport.py "$1"); then
+  if ! report=$(tools/junitreport.py "$1"); then
     echo "$report"
     counted 0 1
     return 1
@@ -62,21 +62,20 @@ counted_gtest_xml() {
   counted $counts
   [ "${counts#* }" = 0 ]
 }
-# ctest, with its closing line read for the counts; CTEST_PREFIX is a command to run it with.
+# A build configuration of CMakePresets.json, configured and built through its presets (what
+# only this machine knows reaches them through the environment); build_dir is its folder.
+configure() {
+  build_dir=$(cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p')
+  cmake --build --preset "$1"
+}
+# The tests of a test preset (its time limit per test, its JUnit file in the build folder DIR),
+# counted from that file; CTEST_PREFIX is a command to run ctest with.
 run_ctest() {
-  local out=$stage_dir/ctest.$RANDOM status=0 line
-  ${CTEST_PREFIX:-} ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$out" || status=$?
-  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1) || true
-  if [ -n "$line" ]; then
-    local total failed
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-    counted $((total - failed)) "$failed"
-  fi
-  if grep -q 'No tests were found' "$out"; then
-    echo "ctest found no tests"
-    return 1
-  fi
+  local preset=$1 dir=$2 out=$stage_dir/ctest.$RANDOM status=0
+  rm -f "$dir/junit.xml"
+  CTEST_PARALLEL_LEVEL=$(nproc) ${CTEST_PREFIX:-} ctest --preset "$preset" 2>&1 | tee "$out" || status=$?
+  sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9]+).*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
+  counted_junit "$dir/junit.xml" || [ "$status" != 0 ] || status=1
   return "$status"
 }
 
@@ -87,6 +86,7 @@ run_stages() {
   for stage in "$@"; do
     declare -F "stage_$stage" >/dev/null || { echo "no stage $stage" >&2; return 2; }
     stage_dir=$(mktemp -d)
+    export TRIPART_HUNG=$stage_dir/hung
     echo "== $stage"
     start=$SECONDS
     (
@@ -107,7 +107,9 @@ run_stages() {
       result="not run: $(cat "$stage_dir/not_run")"
       [ "$tests" = 0 ] || result="$result; $tests tests passed before that"
     else
-      result="FAILED (exit status $status; log: $log_dir/$stage.log)"
+      result="FAILED (exit status $status"
+      [ ! -s "$TRIPART_HUNG" ] || result="$result; stopped at its time limit: $(paste -sd, "$TRIPART_HUNG" | sed 's/,/, /g')"
+      result="$result; log: $log_dir/$stage.log)"
       any_failed=1
       # A stage that failed before its tests counts as one failed test.
       [ "$failures" -gt 0 ] || failures=1

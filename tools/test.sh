@@ -20,28 +20,18 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/stages.sh
-source tools/config.sh
+source tools/wine.sh
 log_dir=build-logs
-mkdir -p "$log_dir"
+# What the machine can do is asked once per run (tools/probe.sh).
+export TRIPART_PROBES=$PWD/$log_dir/probes
+rm -rf "$TRIPART_PROBES"
+mkdir -p "$TRIPART_PROBES"
 tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
 [ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
-jobs=$(nproc)
 cache=$(tools/wincross.sh cache)
 
-# One Wine prefix and server per architecture for all the library's tests: a server per test,
-# starting while the last shuts down, drops the connection now and then, and services a test
-# started would hold on to its output.
-# The architecture's prefix and loader (Debian's wine script takes the 32-bit loader whenever
-# wine32 is installed). The prefix is this checkout's own, in its build folder: a prefix in the
-# machine's cache is shared by every checkout, and the scripts that end a test session stop
-# the prefix's server (wineserver -k), with any program of another run still using it.
-wine_env() {
-  arch_names "$1"
-  export WINEPREFIX=$PWD/build-win-$1/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINE=$wine_loader
-  [ "$1" = i686 ] || export WINELOADER=$wine_loader
-}
-# Makes this architecture's Wine ready to start (WINE, WINEPREFIX, and the server first in
-# PATH) and notes which Wine it is; or returns 1 with the reason where cannot_run finds it.
+# Makes this architecture's Wine ready to start (tools/wine.sh's wine_env, and the server first
+# in PATH) and notes which Wine it is; or returns 1 with the reason where cannot_run finds it.
 # The machine's own Wine where it installs; else the one of a root of Debian's packages for the
 # architecture (tools/wineroot.sh), which TRIPART_WINE_ROOT=1 asks for in any case.
 wine_ready() {
@@ -67,23 +57,10 @@ wine_ready() {
     echo "$why; and no root with Wine could be made: $(grep -m1 -E '^(E|W):|rror' "$stage_dir/root.log" || tail -n1 "$stage_dir/root.log")" >"$stage_dir/cannot"
     return 1
   fi
-  wine_env "$arch"
-  export PATH=$stage_dir/root-bin:$PATH WINE=$stage_dir/root-bin/wine WINEPREFIX=$PWD/build-win-$arch/wine-root
+  wine_env "$arch" "$PWD/build-win-$arch/wine-root"
+  export PATH=$stage_dir/root-bin:$PATH WINE=$stage_dir/root-bin/wine
   "$WINE" --version >/dev/null 2>&1 || { echo "$why; the root's Wine does not start" >"$stage_dir/cannot"; return 1; }
   stage_note "Wine of the root $(tail -n1 "$stage_dir/root.log") (this machine's: $why)"
-}
-wine_for() {
-  mkdir -p "$WINEPREFIX"
-  wineserver -p
-  "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-}
-# A build configuration (CMakePresets.json), with what only this machine knows on top.
-configure() {
-  local preset=$1 dir
-  shift
-  dir=$(cmake --preset "$preset" "$@" | sed -n 's/^-- Build files have been written to: //p')
-  cmake --build "$dir" -j "$jobs"
 }
 
 stage_packages() {
@@ -92,20 +69,20 @@ stage_packages() {
 }
 stage_release() {
   configure release
-  run_ctest --test-dir build
+  run_ctest release "$build_dir"
 }
 stage_sanitizers() {
   configure sanitizers
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest --test-dir build-asan
+  run_ctest sanitizers "$build_dir"
 }
 stage_fuzz() {
-  tools/fuzz.sh "${TRIPART_FUZZ_SECONDS:-30}"
-  counted 3
+  configure fuzz
+  run_ctest fuzz "$build_dir"
 }
 stage_qt5() {
   need_packages qt5
   configure qt5
-  run_ctest --test-dir build-qt5
+  run_ctest qt5 "$build_dir"
 }
 stage_linux_i686() {
   need_packages i686
@@ -115,30 +92,31 @@ stage_linux_i686() {
     why=$(cat "$stage_dir/cannot")
     ! have_packages qemu || emulator=/usr/bin/qemu-i386-static
   fi
-  configure linux-i686 -DTRIPART_I686_EMULATOR="$emulator"
-  file -L build-i686/tests/calc_tests | grep -q '32-bit' || { echo "calc_tests is not 32-bit code"; exit 1; }
+  TRIPART_I686_EMULATOR=$emulator configure linux-i686
+  file -L "$build_dir/tests/calc_tests" | grep -q '32-bit' || { echo "calc_tests is not 32-bit code"; exit 1; }
   if [ -n "$why" ]; then
     [ -n "$emulator" ] || cannot_run
     stage_note "under qemu-i386-static: $why"
   fi
-  run_ctest --test-dir build-i686
+  run_ctest linux-i686 "$build_dir"
 }
 # The library's tests as Windows executables.
 windows_library() {
-  local arch=$1 dir=build-win-$1 gmp
+  local arch=$1 gmp
   arch_names "$arch"
   need_packages "mingw$bits"
   gmp=$(tools/wincross.sh "$arch" gmp | tail -n1)
-  configure "win-$arch" -DTRIPART_WIN_GMP="$gmp"
-  "$host-objdump" -f "$dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
+  TRIPART_WIN_GMP=$gmp configure "win-$arch"
+  "$host-objdump" -f "$build_dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
     { echo "calc_tests.exe is not $arch Windows code"; exit 1; }
   wine_ready "$arch" || cannot_run
-  wine_for
+  trap wine_server_stop EXIT
+  wine_server_start
   # One Wine process for all the cases, each case counted from the program's own report.
-  local report=$PWD/$dir/tests/calc_tests.xml
+  local report=$build_dir/tests/calc_tests.xml
   rm -f "$report"
-  "$WINE" "$dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
-  counted_gtest_xml "$report"
+  limited 300 "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
+  counted_junit "$report"
 }
 stage_win32_library() { windows_library i686; }
 stage_win64_library() { windows_library x86_64; }
@@ -159,17 +137,16 @@ windows_program() {
   tests/windows/resources_test.py "$dir/stage/tripart.exe" "$arch" .
   counted 1
   [ -n "$runs" ] || cannot_run
-  [ -z "${TRIPART_WINE_SHOTS:-}" ] || mkdir -p "$TRIPART_WINE_SHOTS"
   for dpi in 96 144; do
-    TRIPART_WINE_DPI=$dpi tools/xsession.sh tests/windows/wine_test.sh "$dir/ui/tripart.exe" "$dir/tests/winprobe.exe" \
+    TRIPART_WINE_DPI=$dpi limited 600 tools/xsession.sh tests/windows/wine_test.sh "$dir/ui/tripart.exe" "$dir/tests/winprobe.exe" \
       build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-$dpi.png}"
     counted 1
   done
-  CTEST_PREFIX=tools/xsession.sh run_ctest --test-dir "$dir" -L window -j 1
+  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest "win-$arch" "$dir"
   # The installer package, in a Wine prefix of its own as on a machine that never had it.
   msi_prefix=$(mktemp -d)
   trap 'rm -rf "$msi_prefix"' EXIT
-  WINEPREFIX=$msi_prefix tools/xsession.sh tests/windows/msi_test.sh "dist/tripart-$(project_version)-win$bits.msi" \
+  WINEPREFIX=$msi_prefix limited 900 tools/xsession.sh tests/windows/msi_test.sh "dist/tripart-$(project_version)-win$bits.msi" \
     packaging/tripart.wxs "$dir/stage" "$msi_arch"
   counted 1
 }
@@ -180,9 +157,9 @@ stage_win64_program() { windows_program x86_64; }
 web_suite() {
   local engine=$1
   tools/web.sh
-  cmake --build build-web/native -j "$jobs" --target reporttexts designtable
+  cmake --build --preset web-native --target reporttexts designtable
   local out=$stage_dir/web.out status=0
-  /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
+  limited 900 /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
   # unittest's closing lines: "Ran N tests", then "OK" or "FAILED (failures=F, errors=E)".
   counted $(awk '/^Ran [0-9]+ test/ {ran = $2} /^FAILED \(/ {n = split($0, f, /[^0-9]+/);
     for (i = 1; i <= n; i++) failed += f[i]} END {print ran - failed, failed + 0}' "$out")

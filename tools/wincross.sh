@@ -123,7 +123,7 @@ gmp)
       # No CPU GMP knows: its portable C code, which WebAssembly runs as it is.
       configure=(emconfigure "$work/src/configure" --host=none --disable-assembly)
       make=(emmake make)
-      expected="3 to 10 min"
+      expected="3 to 15 min"
     else
       configure=("$work/src/configure" --host=$host)
       make=(make)

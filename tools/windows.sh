@@ -7,24 +7,24 @@
 # package (the same files, a Start-menu shortcut, an entry in the installed programs).
 #   tools/windows.sh ARCH            build and package
 #   tools/windows.sh ARCH --test     then also run it under Wine in Xvfb (tests/windows/wine_test.sh)
+# TRIPART_WINE_SHOTS=DIR leaves a screenshot of the window there, as the test command does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/config.sh
+source tools/wine.sh
 arch=${1:-}
 arch_names "$arch" 2>/dev/null || { echo "usage: $0 i686|x86_64 [--test]" >&2; exit 2; }
 tools/deps.sh group native mingw$bits packaging
-jobs=$(nproc)
 
 gmp=$(tools/wincross.sh "$arch" gmp | tail -n1)
 qt=$(tools/wincross.sh "$arch" qt | tail -n1)
 
 # The icon files are drawn by the program's own code, built for this machine.
 cmake --preset release >/dev/null
-cmake --build build -j "$jobs" --target tripart_iconfiles reporttexts
+cmake --build --preset release --target tripart_iconfiles reporttexts
 
 dir=build-win-$arch
-cmake --preset "win-$arch" -DTRIPART_WIN_GMP="$gmp" -DTRIPART_WIN_QT="$qt" -DTRIPART_HOST_ICONFILES="$PWD/build/ui/tripart_iconfiles" >/dev/null
-cmake --build "$dir" -j "$jobs"
+TRIPART_WIN_GMP=$gmp TRIPART_WIN_QT=$qt cmake --preset "win-$arch" >/dev/null
+cmake --build --preset "win-$arch"
 exe=$dir/ui/tripart.exe
 
 # Windows' own DLLs only; a GUI program, so that no console window opens beside it.
@@ -77,8 +77,7 @@ echo "$msi: $(du -k "$msi" | cut -f1) KiB"
 
 if [ "${2:-}" = --test ]; then
   tools/deps.sh group wine$bits
-  export WINE=$wine_loader
-  [ "$arch" = i686 ] || export WINELOADER=$wine_loader
-  WINEPREFIX=${WINEPREFIX:-$PWD/$dir/wine} tests/windows/wine_test.sh "$exe" \
-    "$dir/tests/winprobe.exe" build/tests/reporttexts "${TRIPART_WINE_SHOT:-}"
+  wine_env "$arch" "${WINEPREFIX:-}"
+  limited 600 tests/windows/wine_test.sh "$exe" \
+    "$dir/tests/winprobe.exe" build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-96.png}"
 fi

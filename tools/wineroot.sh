@@ -18,9 +18,10 @@
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$tools")
+source "$tools/wine.sh"
 arch=${TRIPART_ROOT_ARCH:-i386}
 wine_package=$([ "$arch" = i386 ] && echo wine32 || echo wine64)
-loader=/usr/lib/wine/$([ "$arch" = i386 ] && echo wine || echo wine64)
+loader=$(wine_loader "$arch")
 # Wine, its own fonts, and the X and font libraries its X11 driver loads (Recommends, which
 # the root leaves out otherwise).
 packages=(wine "$wine_package" fonts-wine fontconfig libx11-6 libxext6 libxrender1 libxrandr2 libxi6

@@ -10,6 +10,7 @@
 # The command finds DISPLAY set, and TRIPART_XSESSION=1 (scripts that need a session start
 # one through this script unless they run in one).
 set -euo pipefail
+source "$(dirname "$0")/wine.sh"
 screen=1600x1200
 bare=
 while [ $# -gt 0 ]; do
@@ -23,7 +24,7 @@ done
 
 work=$(mktemp -d)
 cleanup() {
-  [ -z "$bare" ] && wineserver -k 2>/dev/null || true
+  [ -n "$bare" ] || wine_server_stop
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
@@ -38,9 +39,6 @@ if [ -z "$bare" ]; then
   openbox >/dev/null 2>&1 &
   wm=$!
   export WINEPREFIX=${WINEPREFIX:-$work/wine}
-  mkdir -p "$WINEPREFIX"
-  wineserver -k 2>/dev/null || true
-  wineserver -p
-  "${WINE:-wine}" cmd /c exit >/dev/null 2>&1 </dev/null
+  wine_server_start
 fi
 "$@"

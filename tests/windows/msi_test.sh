@@ -12,12 +12,11 @@ msi=$(realpath "$1")
 wxs=$(realpath "$2")
 stage=$3
 arch=$4
-wine=${WINE:-wine}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/../../tools/config.sh"
+source "$(dirname "$0")/../../tools/wine.sh"
 version=$(project_version)
 IFS=. read -r major minor patch <<<"$version"
 win64=$([ "$arch" = x64 ] && echo yes || echo no)
@@ -46,10 +45,16 @@ shortcuts=("$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Dreiecke.lnk"
   "$c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Dreiecke.lnk")
 title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
 
-msiexec() { "$wine" msiexec "$1" "Z:${2//\//\\}" /qn >/dev/null 2>&1; }
+# A hang is a failure, never a refusal.
+msiexec() {
+  local status=0
+  limited 300 "$WINE" msiexec "$1" "Z:${2//\//\\}" /qn >/dev/null 2>&1 || status=$?
+  [ "$status" != 124 ] || fail "msiexec $1 did not end"
+  return "$status"
+}
 # The entries of the installed programs that are this program's, one "version" line each.
 entries() {
-  "$wine" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
+  limited 60 "$WINE" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
     awk '/^HKEY/ {mine = 0} /DisplayName.*Dreiecke \(tripart/ {mine = 1} mine && /DisplayVersion/ {print $NF}'
 }
 
@@ -64,12 +69,12 @@ for candidate in "${shortcuts[@]}"; do
 done
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
 [ "$(entries)" = "$version" ] || fail "installed programs list: '$(entries)'"
-"$wine" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -q 'Publisher.*Die Entwickler von tripart' ||
+limited 60 "$WINE" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -q 'Publisher.*Die Entwickler von tripart' ||
   fail "no publisher in the installed programs list"
 echo "installed $version: program, texts, shortcut (${shortcut#"$c/"}), entry in the installed programs"
 
 # The shortcut starts the program.
-"$wine" start /unix "$shortcut" >/dev/null 2>&1 &
+timeout --kill-after=10 120 "$WINE" start /unix "$shortcut" >/dev/null 2>&1 &
 window=""
 for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
@@ -99,5 +104,8 @@ for candidate in "${shortcuts[@]}"; do
   [ ! -e "$candidate" ] || fail "the shortcut is left: $candidate"
 done
 [ -z "$(entries)" ] || fail "the installed programs still list it"
-"$wine" reg query 'HKLM\Software\tripart' >/dev/null 2>&1 && fail "the registry key is left"
+status=0
+limited 60 "$WINE" reg query 'HKLM\Software\tripart' >/dev/null 2>&1 || status=$?
+[ "$status" != 0 ] || fail "the registry key is left"
+[ "$status" != 124 ] || fail "reg query did not end"
 echo "removed: no file, shortcut or registry key left"

@@ -11,14 +11,16 @@ exe=$1
 probe=$2
 reference=$3
 shot=${4:-}
+[ -z "$shot" ] || mkdir -p "$(dirname "$shot")"
 
 # An X server, a window manager and a Wine server of its own (tools/xsession.sh).
 [ -n "${TRIPART_XSESSION:-}" ] || exec "$(dirname "$0")/../../tools/xsession.sh" "$0" "$@"
+source "$(dirname "$0")/../../tools/wine.sh"
 
 work=$(mktemp -d)
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ "${dpi:-96}" = 96 ] || set_dpi 96
+  [ "${dpi:-96}" = 96 ] || wine_dpi 96
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,18 +30,11 @@ fail() {
   exit 1
 }
 
-export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Debian's wine script takes the 32-bit loader whenever wine32 is installed: 64-bit programs are
-# started with WINE=/usr/lib/wine/wine64.
-wine=${WINE:-wine}
-
-# Windows' display scaling, as Wine keeps it.
+export LC_ALL=C.UTF-8
 dpi=${TRIPART_WINE_DPI:-96}
-set_dpi() {
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-}
-set_dpi "$dpi"
-"$wine" "$exe" >"$work/out" 2>&1 &
+wine_dpi "$dpi"
+# In the background, so its window can be used; ended by the cleanup if it outlives the test.
+timeout --kill-after=10 300 "$WINE" "$exe" >"$work/out" 2>&1 &
 app=$!
 
 title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
@@ -54,7 +49,7 @@ done
 # The client area as Windows reports it: the design's 517 × 539 below the menu bar, times the
 # display's scale (± 1 pixel).
 scaled() { echo $(((2 * $1 * dpi + 96) / 192)); }
-read -r width height X Y < <("$wine" "$probe" "$title" | tr -d '\r') || fail "winprobe found no window"
+read -r width height X Y < <(limited 60 "$WINE" "$probe" "$title" | tr -d '\r') || fail "winprobe found no window"
 [ $((width - $(scaled 517))) -ge -1 ] && [ $((width - $(scaled 517))) -le 1 ] || fail "client width $width at $dpi dpi"
 menu=$((height - $(scaled 539)))
 [ "$menu" -ge "$(scaled 15)" ] && [ "$menu" -le "$(scaled 30)" ] ||

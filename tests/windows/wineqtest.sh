@@ -4,8 +4,9 @@
 # a file. With --dpi the display is at that density (Wine's LogPixels, as Windows' display
 # scaling sets it: 120 is 125 %, 144 is 150 %), and 96 again after.
 #   wineqtest.sh [--dpi DPI] PROGRAM [ARGUMENT...]
+# The program's time limit is CTest's (TIMEOUT), which ends it and every process it started.
 set -euo pipefail
-wine=${WINE:-wine}
+source "$(dirname "$0")/../../tools/wine.sh"
 dpi=
 if [ "${1:-}" = --dpi ]; then
   dpi=$2
@@ -13,17 +14,14 @@ if [ "${1:-}" = --dpi ]; then
 fi
 program=$1
 shift
-set_dpi() {
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-}
 report=$(mktemp --suffix=.txt)
 cleanup() {
-  [ -z "$dpi" ] || set_dpi 96
+  [ -z "$dpi" ] || wine_dpi 96
   rm -f "$report"
 }
 trap cleanup EXIT
-[ -z "$dpi" ] || set_dpi "$dpi"
+[ -z "$dpi" ] || wine_dpi "$dpi"
 status=0
-"$wine" "$program" -o "Z:${report//\//\\},txt" "$@" || status=$?
+"$WINE" "$program" -o "Z:${report//\//\\},txt" "$@" || status=$?
 cat "$report"
 exit "$status"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Reads a GoogleTest XML report (--gtest_output=xml:FILE): prints each failed case on a line of
-its own, then "PASSED FAILED" as the last line. Exits 1 when the report is missing, unreadable
+"""Reads a JUnit XML report (GoogleTest's --gtest_output=xml:FILE, CTest's outputJUnitFile):
+prints each failed case on a line of its own, then "PASSED FAILED" as the last line. Skipped
+cases are not counted. Exits 1 when the report is missing, unreadable
 or holds no case at all, since a program that ended early may have written nothing."""
 import sys
 import xml.etree.ElementTree as ET
@@ -16,7 +17,8 @@ for case in root.iter("testcase"):
         continue
     if case.find("failure") is not None or case.find("error") is not None:
         failed += 1
-        print(f"failed: {case.get('classname')}.{case.get('name')}")
+        name = case.get("name")
+        print(f"failed: {name if case.get('classname') == name else case.get('classname') + '.' + name}")
     else:
         passed += 1
 if passed + failed == 0:
