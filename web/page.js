@@ -85,7 +85,7 @@ function library(name, ...args) {
 // refused here, as the library would refuse it, before it reaches the library.
 let run = null;
 
-function start() {
+function startRun() {
   // After an abort the run in progress never ends; the library refuses with the message again.
   if (run && !aborted) {
     return run;
@@ -745,7 +745,7 @@ function wire(controls, design) {
     announce: text => { said.textContent = text; },
   };
 
-  c('Command1').addEventListener('click', () => { start(); });
+  c('Command1').addEventListener('click', () => { startRun(); });
   c('Command2').addEventListener('click', end);
   c('Command3').addEventListener('click', () => library('Command3_Click'));
   c('VScroll1').setAttribute('aria-controls', c('txtN(0)').id);
@@ -792,7 +792,7 @@ Module.page = {
     Module.design = design;
     return this.operations;
   },
-  start,
+  start: startRun,
 };
 
 Module.onRuntimeInitialized = () => {
