@@ -516,8 +516,10 @@ return [box.scrollHeight, box.scrollWidth <= box.clientWidth, Module.design.repo
         self.run_largest()
         bar = self.bar()
         self.assertEqual((bar['thumbShown'], bar['thumb'][1], bar['thumb'][3]), (True, bar['track'][1], 8))
+        # WebKit takes its time over that: 1.7 s from the key to the scroll on an idle machine
+        # here (its editing code walks the 2,700 lines to find their end), over 5 s on a busy one.
         self.browser.keys_into('Text2', Keys.CONTROL, Keys.END)
-        self.browser.wait_until(lambda: abs(sum(self.bar()['thumb'][1::2]) - sum(bar['track'][1::2])) <= 1, 5)
+        self.browser.wait_until(lambda: abs(sum(self.bar()['thumb'][1::2]) - sum(bar['track'][1::2])) <= 1, 30)
         # Clicks from the middle of the text, each from where the one before left the box, the
         # focus staying where it was: (part, where from its centre, scroll position after it).
         self.browser.click('txtN(0)')
