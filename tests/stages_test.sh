@@ -47,7 +47,8 @@ TRIPART_NO_EXEC32=1 tools/probe.sh wine32 >/dev/null && fail "the 32-bit Wine pr
 # given again without asking the machine.
 export TRIPART_PROBES=$log_dir/probes
 mkdir "$TRIPART_PROBES"
-first=$(tools/probe.sh exec32) && status=0 || status=$?
+# The machine itself is asked here, whatever TRIPART_NO_EXEC32 the run was started with.
+first=$(env -u TRIPART_NO_EXEC32 tools/probe.sh exec32) && status=0 || status=$?
 [ "$(cat "$TRIPART_PROBES/exec32")" = "$status $first" ] || fail "the probe's answer was not kept"
 echo "1 kept from earlier" >"$TRIPART_PROBES/wine64"
 [ "$(tools/probe.sh wine64)" = "kept from earlier" ] || fail "the probe asked again"
