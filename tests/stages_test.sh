@@ -12,11 +12,18 @@ trap 'rm -rf "$log_dir"' EXIT
 source tools/stages.sh
 source tools/config.sh
 
-stage_passes() { counted 2; counted 3; }
-stage_breaks() { counted 1; false; echo "not reached"; }
-stage_lacks_packages() { need_packages qt5; counted 5; }
-stage_lacks_exec32() { can exec32 || cannot_run; counted 5; }
-stage_emulated() { counted 4; stage_note "under an emulator"; }
+# A report of PASSED cases that passed, counted.
+cases() {
+  local report=$log_dir/$RANDOM.xml i
+  { echo '<testsuite>'; for i in $(seq "$1"); do echo "<testcase classname=\"c\" name=\"t$i\"/>"; done
+    echo '</testsuite>'; } >"$report"
+  counted_junit "$report"
+}
+stage_passes() { cases 2; cases 3; }
+stage_breaks() { cases 1; false; echo "not reached"; }
+stage_lacks_packages() { need_packages qt5; cases 5; }
+stage_lacks_exec32() { can exec32 || cannot_run; cases 5; }
+stage_emulated() { cases 4; stage_note "under an emulator"; }
 # A test program's own report of its cases, one of three failed; and one that wrote none.
 stage_reports() {
   cat >"$log_dir/cases.xml" <<'XML'

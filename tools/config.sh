@@ -5,11 +5,16 @@
 #                                x64), pe_format (objdump's name) and deb_arch (Debian's, for a
 #                                root of its packages)
 #   limited SECONDS PROGRAM...   runs a program a test starts under a time limit
+#   preset_dir PRESET            configures a configure preset, and prints its build folder
 
 tripart_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 project_version() {
   sed -n 's/^project(tripart VERSION \([0-9.]*\).*/\1/p' "$tripart_top/CMakeLists.txt"
+}
+
+preset_dir() {
+  cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p'
 }
 
 arch_names() {

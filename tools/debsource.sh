@@ -15,30 +15,18 @@ set -euo pipefail
 tools=$(dirname "$0")
 
 archive() {
-  local codename=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")} uri bare keyring
-  uri=$(apt-get indextargets --format '$(REPO_URI)' "Release: $codename" "Target-Of: deb" | head -n1)
+  local codename=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")} uri entry
+  read -r uri entry < <(apt-get indextargets --format '$(REPO_URI) $(SOURCESENTRY)' "Release: $codename" "Target-Of: deb") || true
   if [ -z "$uri" ]; then
     echo "apt has no index of $codename: run apt-get update, or add the release to the sources" >&2
     exit 1
   fi
-  bare=${uri%/}
-  keyring=$(
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-      grep -E "^deb .*signed-by=[^] ]+.*[ ]$bare/? " | sed -E 's/.*signed-by=([^] ]+).*/\1/' | head -n1
-    for file in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$file" ] || continue
-      # A stanza is the lines up to an empty one.
-      awk -v uri="$bare" 'BEGIN { RS = ""; FS = "\n" }
-        { hit = 0; key = ""
-          for (i = 1; i <= NF; i++) {
-            if ($i ~ /^URIs:/ && (index($i " ", " " uri " ") || index($i " ", " " uri "/ "))) hit = 1
-            if ($i ~ /^Signed-By: *\//) { key = $i; sub(/^Signed-By: */, "", key) }
-          }
-          if (hit && key != "") print key }' "$file"
-    done | head -n1
-  )
   echo "$uri"
-  echo "$keyring"
+  # apt names the entry as FILE:N, the Nth line of a one-line list or the Nth stanza of a deb822 file.
+  case ${entry%:*} in
+  *.sources) awk -v RS= -v n="${entry##*:}" 'NR == n' "${entry%:*}" | sed -n 's/^Signed-By: *\(\/.*\)/\1/p' ;;
+  *) sed -n "${entry##*:}s/.*signed-by=\([^] ]*\).*/\1/p" "${entry%:*}" ;;
+  esac | head -n1 | grep . || echo
 }
 
 [ "${1:-}" != archive ] || { archive "${2:-}"; exit 0; }

@@ -3,7 +3,7 @@
 # A stage is a shell function stage_NAME. It runs in a subshell under `set -e`, its output shown
 # and kept in $log_dir/NAME.log. It ends "not run" only through need_packages (a package that
 # could not be installed) or cannot_run (an ability the machine lacks, after `can` said so), and
-# adds its tests to the count through `counted`, counted_junit or run_ctest.
+# adds its tests to the count through counted_junit or run_ctest.
 #
 # run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED (with
 # the programs that overran their time limit, tools/config.sh's `limited`, or CTest's), or
@@ -40,43 +40,36 @@ can() {
 cannot_run() {
   not_run "$(cat "$stage_dir/cannot")"
 }
-counted() {
-  echo "$1 ${2:-0}" >>"$stage_dir/counts"
-}
 # How the stage ran, where it had a choice (QEMU or the machine's own processor, say): the
 # summary line gives it after the count.
 stage_note() {
   echo "$*" >"$stage_dir/note"
 }
-# The per-case results of a JUnit report (tools/junitreport.py); the failed cases are named. No
-# report, or none with a case in it, is one failure.
+# The per-case results of a JUnit report (tools/junitreport.py) go into the stage's count, the
+# failed cases named; no report, or none with a case in it, is one failure. Returns non-zero
+# when a case failed, or else the status given second (that of the program that wrote it).
 counted_junit() {
-  local report counts
-  if ! report=$(tools/junitreport.py "$1"); then
-    echo "$report"
-    counted 0 1
-    return 1
-  fi
-  counts=$(tail -n1 <<<"$report")
+  local report
+  report=$(tools/junitreport.py "$1") || { echo "$report"; echo "0 1" >>"$stage_dir/counts"; return 1; }
   sed '$d' <<<"$report"
-  counted $counts
-  [ "${counts#* }" = 0 ]
+  tail -n1 <<<"$report" >>"$stage_dir/counts"
+  [ "${report##* }" = 0 ] && return "${2:-0}"
 }
-# A build configuration of CMakePresets.json, configured and built through its presets (what
-# only this machine knows reaches them through the environment); build_dir is its folder.
+# A configure preset of CMakePresets.json, and its build preset (or the one named second);
+# build_dir is its folder.
 configure() {
-  build_dir=$(cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p')
-  cmake --build --preset "$1"
+  build_dir=$(preset_dir "$1")
+  cmake --build --preset "${2:-$1}"
 }
-# The tests of a test preset (its time limit per test, its JUnit file in the build folder DIR),
-# counted from that file; CTEST_PREFIX is a command to run ctest with.
+# The tests of a test preset (its time limit per test, its JUnit file in build_dir), with
+# ctest's options after it, counted from that file; CTEST_PREFIX is a command to run ctest with.
 run_ctest() {
-  local preset=$1 dir=$2 out=$stage_dir/ctest.$RANDOM status=0
-  rm -f "$dir/junit.xml"
-  CTEST_PARALLEL_LEVEL=$(nproc) ${CTEST_PREFIX:-} ctest --preset "$preset" 2>&1 | tee "$out" || status=$?
+  local preset=$1 out=$stage_dir/ctest.$RANDOM status=0
+  shift
+  rm -f "$build_dir/junit.xml"
+  CTEST_PARALLEL_LEVEL=$(nproc) ${CTEST_PREFIX:-} ctest --preset "$preset" "$@" 2>&1 | tee "$out" || status=$?
   sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9]+).*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
-  counted_junit "$dir/junit.xml" || [ "$status" != 0 ] || status=1
-  return "$status"
+  counted_junit "$build_dir/junit.xml" "$status"
 }
 
 run_stages() {

@@ -64,25 +64,20 @@ wine_ready() {
 }
 
 stage_packages() {
-  tools/runcheck.sh
-  counted 1
+  build_dir=$(preset_dir release)
+  run_ctest packages
 }
-stage_release() {
-  configure release
-  run_ctest release "$build_dir"
+# A stage that is its preset's configure, build and test.
+preset_stage() {
+  configure "$1"
+  run_ctest "$1"
 }
-stage_sanitizers() {
-  configure sanitizers
-  run_ctest sanitizers "$build_dir"
-}
-stage_fuzz() {
-  configure fuzz
-  run_ctest fuzz "$build_dir"
-}
+stage_release() { preset_stage release; }
+stage_sanitizers() { preset_stage sanitizers; }
+stage_fuzz() { preset_stage fuzz; }
 stage_qt5() {
   need_packages qt5
-  configure qt5
-  run_ctest qt5 "$build_dir"
+  preset_stage qt5
 }
 stage_linux_i686() {
   need_packages i686
@@ -98,7 +93,7 @@ stage_linux_i686() {
     [ -n "$emulator" ] || cannot_run
     stage_note "under qemu-i386-static: $why"
   fi
-  run_ctest linux-i686 "$build_dir"
+  run_ctest linux-i686
 }
 # The library's tests as Windows executables.
 windows_library() {
@@ -113,57 +108,46 @@ windows_library() {
   trap wine_server_stop EXIT
   wine_server_start
   # One Wine process for all the cases, each case counted from the program's own report.
-  local report=$build_dir/tests/calc_tests.xml
+  local report=$build_dir/tests/calc_tests.xml status=0
   rm -f "$report"
-  limited 300 "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" </dev/null || true
-  counted_junit "$report"
+  limited 300 "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" || status=$?
+  counted_junit "$report" "$status"
 }
 stage_win32_library() { windows_library i686; }
 stage_win64_library() { windows_library x86_64; }
-# The program as a Windows executable: its resources as Windows reads them, then used under
-# Wine as a person would at 100 % and 150 %, the window suites and the installer package. Its
-# Qt is built when it is not in the cache and the stage can run; where the architecture's
-# programs cannot run, a Qt already in the cache still builds the program and checks what can
-# be checked without running it.
+# The program as a Windows executable, with its packages: what Windows reads from it, then
+# used under Wine as a person would, the window suites and the installer package (the test
+# preset win-ARCH-program). Its Qt is built when it is not in the cache and the stage can run;
+# where the architecture's programs cannot run, a Qt already in the cache still builds the
+# program and checks what can be checked without running it.
 windows_program() {
-  local arch=$1 dir=build-win-$1 dpi runs=1
+  local arch=$1 runs=1
   arch_names "$arch"
-  need_packages "mingw$bits"
+  need_packages "mingw$bits" packaging
   wine_ready "$arch" || runs=
   if [ -z "$runs" ] && ! tools/wincross.sh "$arch" qt --cached >/dev/null; then
     not_run "$(cat "$stage_dir/cannot"); so no Qt for $bits-bit Windows is built (tools/wincross.sh $arch qt)"
   fi
-  tools/windows.sh "$arch"
-  tests/windows/resources_test.py "$dir/stage/tripart.exe" "$arch" .
-  counted 1
-  [ -n "$runs" ] || cannot_run
-  for dpi in 96 144; do
-    TRIPART_WINE_DPI=$dpi limited 600 tools/xsession.sh tests/windows/wine_test.sh "$dir/ui/tripart.exe" "$dir/tests/winprobe.exe" \
-      build/tests/reporttexts "${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/win$bits-$dpi.png}"
-    counted 1
-  done
-  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest "win-$arch" "$dir"
-  # The installer package, in a Wine prefix of its own as on a machine that never had it.
-  msi_prefix=$(mktemp -d)
-  trap 'rm -rf "$msi_prefix"' EXIT
-  WINEPREFIX=$msi_prefix limited 900 tools/xsession.sh tests/windows/msi_test.sh "dist/tripart-$(project_version)-win$bits.msi" \
-    packaging/tripart.wxs "$dir/stage" "$msi_arch"
-  counted 1
+  export TRIPART_WIN_GMP TRIPART_WIN_QT
+  TRIPART_WIN_GMP=$(tools/wincross.sh "$arch" gmp | tail -n1)
+  TRIPART_WIN_QT=$(tools/wincross.sh "$arch" qt | tail -n1)
+  configure release host-tools
+  configure "win-$arch-program"
+  if [ -z "$runs" ]; then
+    run_ctest "win-$arch-program" --label-regex package
+    cannot_run
+  fi
+  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest "win-$arch-program"
 }
 stage_win32_program() { windows_program i686; }
 stage_win64_program() { windows_program x86_64; }
 
 # The web page: built, then used in a browser engine, opened from its file (tests/web).
 web_suite() {
-  local engine=$1
+  local status=0
   tools/web.sh
-  cmake --build --preset web-native --target reporttexts designtable
-  local out=$stage_dir/web.out status=0
-  limited 900 /usr/bin/python3 tests/web/page_test.py build-web/native "$engine" 2>&1 | tee "$out" || status=$?
-  # unittest's closing lines: "Ran N tests", then "OK" or "FAILED (failures=F, errors=E)".
-  counted $(awk '/^Ran [0-9]+ test/ {ran = $2} /^FAILED \(/ {n = split($0, f, /[^0-9]+/);
-    for (i = 1; i <= n; i++) failed += f[i]} END {print ran - failed, failed + 0}' "$out")
-  return "$status"
+  limited 900 /usr/bin/python3 tests/web/page_test.py "$(preset_dir release)" "$1" "$stage_dir/web.xml" || status=$?
+  counted_junit "$stage_dir/web.xml" "$status"
 }
 # The modules of tests/web/package-lock.json, from npm, once for each version of that file.
 npm_modules() {

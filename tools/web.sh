@@ -6,24 +6,20 @@
 # home-screen icons, the service worker that keeps it for use without a network, and the
 # licence of the faces the page carries (tools/webfonts.py).
 #   tools/web.sh
-# The page's icons are the desktop's, drawn by the program's own code in a native build
-# (build-web/native), which the web stage's tests use as well; so is its title, from the design.
+# The page's icons are the desktop's, drawn by the program's own code in the native build
+# (the host-tools build preset), which the web stage's tests use as well; so is its title,
+# from the design.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
 # Debian's emscripten finds the Node.js modules it needs (acorn) only in Debian's folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-native=build-web/native
-wasm=build-web/wasm
-jobs=$(nproc)
+export TRIPART_WASM_GMP
+TRIPART_WASM_GMP=$(tools/wincross.sh wasm32 gmp | tail -n1)
+native=$(preset_dir release)
+cmake --build --preset host-tools
+wasm=$(preset_dir web)
 
-gmp=$(tools/wincross.sh wasm32 gmp | tail -n1)
-
-cmake --preset web-native >/dev/null
-cmake --build "$native" -j "$jobs" --target tripart_icons designtable
-
-mkdir -p "$wasm"
-shell=$wasm/shell.html
 icons=
 for size in 16 32; do
   icons+="<link rel=\"icon\" sizes=\"${size}x$size\" href=\"data:image/png;base64,$(base64 -w0 "$native/ui/icons/tripart-$size.png")\">"
@@ -31,13 +27,12 @@ done
 /usr/bin/python3 tools/webfonts.py "$wasm/fonts.html" "$wasm/fonts-licence.txt"
 # The window's title, there from the page's first byte, before the script that draws the window.
 title=$("$native/tests/designtable" | sed -n 's/^title\t//p')
+shell=$wasm/shell.html
 sed -e "s|<!-- icons -->|$icons|" -e "s|<!-- title -->|$title|" -e "/<!-- fonts -->/{r $wasm/fonts.html" -e 'd}' \
   web/shell.html >"$shell.new"
 # Left as it is when nothing changed, so that the page is not linked again for nothing.
 if cmp -s "$shell.new" "$shell"; then rm "$shell.new"; else mv "$shell.new" "$shell"; fi
-
-cmake --preset web -DTRIPART_WASM_GMP="$gmp" -DTRIPART_PAGE_SHELL="$PWD/$shell" >/dev/null
-cmake --build "$wasm" -j "$jobs" --target tripart_page
+cmake --build --preset web
 mkdir -p dist
 # The single file registers no worker: from a disk there is nothing to keep.
 sed '/<!-- app -->/d' "$wasm/web/tripart.html" >dist/tripart.html

@@ -50,7 +50,7 @@ long_step() {
   echo "building $what (about $expected on this project's 2-core machines); log: $log" >&2
   "$@" >"$log" 2>&1 &
   pid=$!
-  while ! wait_a_minute "$pid"; do
+  until timeout 60 tail --pid="$pid" -f /dev/null; do
     echo "  ... $what: $(((SECONDS - started) / 60)) min, $(grep -c -e ' -c ' "$log" || true) files compiled" >&2
   done
   wait "$pid" || status=$?
@@ -60,15 +60,6 @@ long_step() {
     exit 1
   fi
   echo "built $what in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" >&2
-}
-# Whether the process ended within a minute.
-wait_a_minute() {
-  local _
-  for _ in $(seq 60); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 1
-  done
-  return 1
 }
 # Takes the lock of one build; says so when another run holds it, and waits, saying every
 # minute that it still waits.
@@ -138,41 +129,13 @@ gmp)
     touch "$prefix/.done"
     rm -rf "$work"
   fi
+  # Which Debian source it is, for the licence texts handed out with what links it.
+  [ -f "$prefix/source-version" ] || echo "$version" >"$prefix/source-version"
   echo "$prefix"
   ;;
 qt)
-  # Only what the program and its window tests use; the platform plugin and the static runtime
-  # make an executable that needs no DLL beyond Windows' own. Debian's source leaves out the
-  # Wintab headers (their licence), so tablet events are off. The Windows font engine draws
-  # the text, so FreeType is not built; the Direct2D platform plugin is never loaded. Qt's own
-  # code is optimised for size (-Os): the executable is a third smaller (16 MB become 11); the
-  # program's own code keeps its build's flags. The window is made of labels, one-line and
-  # multi-line text boxes, buttons, a check box, a scroll bar, frames, a menu bar and message
-  # boxes in the Fusion style: the item views and models' widgets, the dialogs it never opens,
-  # tool bars, docks, tabs, spin boxes, date editors, the style-sheet and Vista styles, the
-  # system tray, undo, state machines and the image formats it never reads are left out.
-  options=(-opensource -confirm-license -release -optimize-size -static -static-runtime -xplatform win32-g++
-    -device-option CROSS_COMPILE=$host- -nomake examples -nomake tests -no-opengl -no-dbus -no-icu
-    -no-openssl -no-sql-sqlite -no-feature-sql -no-feature-network -no-feature-xml
-    -no-feature-printer -no-feature-concurrent -qt-zlib -qt-libpng -no-libjpeg -qt-pcre
-    -qt-harfbuzz -no-freetype -no-feature-vulkan -no-feature-tabletevent -no-feature-pdf
-    -no-feature-textodfwriter -no-feature-graphicsview -no-feature-mdiarea
-    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog -no-feature-wizard
-    -no-feature-direct2d
-    -no-feature-itemviews -no-feature-combobox -no-feature-completer -no-feature-fscompleter
-    -no-feature-filesystemmodel -no-feature-dirmodel -no-feature-filedialog -no-feature-inputdialog
-    -no-feature-progressdialog -no-feature-errormessage -no-feature-textbrowser
-    -no-feature-syntaxhighlighter -no-feature-dockwidget -no-feature-toolbar -no-feature-toolbox
-    -no-feature-tabwidget -no-feature-tabbar -no-feature-splitter -no-feature-spinbox
-    -no-feature-datetimeedit -no-feature-fontcombobox -no-feature-keysequenceedit
-    -no-feature-commandlinkbutton -no-feature-lcdnumber -no-feature-dial -no-feature-splashscreen
-    -no-feature-undocommand -no-feature-undostack -no-feature-undogroup -no-feature-undoview
-    -no-feature-columnview -no-feature-datawidgetmapper -no-feature-treewidget
-    -no-feature-listwidget -no-feature-tablewidget -no-feature-style-windowsvista
-    -no-feature-style-stylesheet -no-feature-systemtrayicon -no-feature-sessionmanager
-    -no-feature-movie -no-feature-gif -no-feature-ico -no-feature-textmarkdownreader
-    -no-feature-textmarkdownwriter -no-feature-tuiotouch -no-feature-mimetype
-    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-statemachine)
+  # Only what the program and its window tests use (tools/qtbase-windows.txt says why).
+  read -r -d '' -a options < <(sed -e '/^#/d' -e "s/@HOST@/$host/" tools/qtbase-windows.txt) || true
   version=$(tools/debsource.sh version qtbase-opensource-src)
   # Another configuration is another Qt: its own folder.
   config=$(printf '%s\n' "${options[@]}" | sha1sum | cut -c1-8)
@@ -200,6 +163,13 @@ qt)
     long_step "Qt $version for $host" "12 to 25 min" "$work/build.log" build_qt
     touch "$prefix/.done"
     rm -rf "$work"
+  fi
+  # Its source version and the notices of the third-party code in it (tools/qtnotices.py), for
+  # the licence texts handed out with the program.
+  if [ ! -f "$prefix/QT-LIZENZEN.txt" ]; then
+    echo "$version" >"$prefix/source-version"
+    tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt.new"
+    mv "$prefix/QT-LIZENZEN.txt.new" "$prefix/QT-LIZENZEN.txt"
   fi
   echo "$prefix"
   ;;

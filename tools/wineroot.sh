@@ -11,8 +11,8 @@
 #   tools/wineroot.sh run CMD...    run CMD inside, in the same folder, with /proc, /dev, /sys,
 #                                   /tmp (the X server's socket), the work tree, the cache and the
 #                                   machine's fonts bound at their own places
-# Every mount lives in a mount namespace of the command's own: nothing stays mounted once it
-# ends, however it ends.
+# bubblewrap makes the mounts in a namespace of the command's own, so nothing stays mounted
+# once it ends, however it ends; and it ends with the command that started it.
 # TRIPART_ROOT_ARCH=amd64 makes the same root with 64-bit Wine, so that all of this can be
 # checked with 64-bit programs on a machine that cannot execute 32-bit code.
 set -euo pipefail
@@ -56,23 +56,13 @@ make_root() {
 }
 
 run_inside() {
-  local root=$1
+  local root=$1 dir binds=()
   shift
   # The work tree and the cache at their own paths, so that every path a test names is the
-  # same inside and out.
-  local binds=(/dev /sys /tmp "$top" "$cache" /usr/share/fonts)
-  [ "$PWD" = "$top" ] || [[ "$PWD" == "$top"/* ]] || binds+=("$PWD")
-  exec unshare --mount --propagation private -- bash -euc '
-    root=$1; work=$2; shift 2
-    mount -t proc proc "$root/proc"
-    while [ "$1" != -- ]; do
-      mkdir -p "$root$1"
-      mount --rbind "$1" "$root$1"
-      shift
-    done
-    shift
-    exec chroot "$root" /usr/bin/env PATH=/usr/local/bin:/usr/bin:/bin bash -c "cd \"\$0\" && exec \"\$@\"" "$work" "$@"
-  ' bash "$root" "$PWD" "${binds[@]}" -- "$@"
+  # same inside and out; /tmp for the X server's socket.
+  for dir in /sys /tmp "$top" "$cache" "$PWD"; do binds+=(--bind "$dir" "$dir"); done
+  exec bwrap --bind "$root" / --proc /proc --dev-bind /dev /dev "${binds[@]}" --ro-bind /usr/share/fonts /usr/share/fonts \
+    --die-with-parent --chdir "$PWD" --setenv PATH /usr/local/bin:/usr/bin:/bin "$@"
 }
 
 case ${1:-} in

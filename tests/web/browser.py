@@ -18,7 +18,10 @@ import shutil
 import socket
 import subprocess
 import tempfile
+import sys
 import time
+import unittest
+import xml.etree.ElementTree as ET
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -321,3 +324,37 @@ document.getElementById('Command1').click();
 
 def run_start(browser):
     return browser.run_async(RUN_START)
+
+
+def run_suite(report):
+    """Runs the calling module's tests as unittest.main does, and writes each case's outcome to
+    the JUnit file report, the format the test command counts every stage's tests in."""
+    cases = {}
+
+    class Result(unittest.TextTestResult):
+        def startTest(self, test):
+            cases[test.id()] = time.monotonic()
+            super().startTest(test)
+
+        def stopTest(self, test):
+            cases[test.id()] = time.monotonic() - cases[test.id()]
+            super().stopTest(test)
+
+    result = unittest.main(verbosity=2, exit=False, testRunner=unittest.TextTestRunner(
+        verbosity=2, resultclass=Result)).result
+    outcomes = {}
+    # A failed subtest fails its case; a class whose set-up failed is a case of its own.
+    for kind, listed in (('skipped', result.skipped), ('failure', result.failures), ('error', result.errors)):
+        for test, text in listed:
+            name = getattr(test, 'test_case', test).id()
+            cases.setdefault(name, 0)
+            outcomes[name] = (kind, text)
+    suite = ET.Element('testsuite', name=os.path.basename(report), tests=str(len(cases)))
+    for name, seconds in cases.items():
+        classname, _, method = name.rpartition('.')
+        case = ET.SubElement(suite, 'testcase', classname=classname, name=method, time=f'{seconds:.3f}')
+        if name in outcomes:
+            kind, text = outcomes[name]
+            ET.SubElement(case, kind, message=text.strip().splitlines()[-1] if text.strip() else kind).text = text
+    ET.ElementTree(suite).write(report, encoding='utf-8', xml_declaration=True)
+    sys.exit(not result.wasSuccessful())

@@ -6,7 +6,8 @@ box's drawn scroll bar, that the page starts only when it implements every windo
 library calls, and that every failure (a refused module, an abort, a script's error or rejected
 promise, memory running out) ends in the page's German message; in Chromium also taps, phones and printing (DevTools). The native tools come
 from a native build:
-    page_test.py NATIVE_BUILD_DIR chromium|firefox|webkit [unittest options]
+    page_test.py NATIVE_BUILD_DIR chromium|firefox|webkit REPORT.xml [unittest options]
+REPORT.xml gets each case's outcome in JUnit's format.
 TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there, and in Chromium on a
 phone and the first two pages of its printout, and of the page on a device without the
 design's fonts in a folder of its own.
@@ -818,11 +819,12 @@ return [document.querySelector('meta[name=theme-color]').content, hex(getCompute
 
 
 if __name__ == '__main__':
-    NATIVE, ENGINE = sys.argv.pop(1), sys.argv.pop(1)
+    NATIVE, ENGINE, REPORT = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
     if ENGINE == 'webkit' and not os.environ.get('TRIPART_XSESSION'):
         # WebKitGTK has no headless mode: it draws on an X server of its own.
         xsession = str(browser.ROOT / 'tools' / 'xsession.sh')
-        os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), NATIVE, ENGINE, *sys.argv[1:]])
+        os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), NATIVE, ENGINE, REPORT,
+                            *sys.argv[1:]])
     if ENGINE != 'chromium':
         del DevToolsTest, InstallTest
-    unittest.main(verbosity=2)
+    browser.run_suite(REPORT)

@@ -15,8 +15,11 @@ arch=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../tools/wine.sh"
+# A Wine prefix of its own, as a machine that never had the program.
+export WINEPREFIX=$work/wine
+trap 'wine_server_stop; rm -rf "$work"' EXIT
+wine_server_start
 version=$(project_version)
 IFS=. read -r major minor patch <<<"$version"
 win64=$([ "$arch" = x64 ] && echo yes || echo no)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""What Windows reads from the built executable without starting it: the version information
+"""What Windows reads from the built executable without starting it: a GUI program (no console
+window opens beside it) that needs no DLL beyond Windows' own; the version information
 that Explorer's Details, Task Manager and inventory tools show (German, the project's version,
 the publisher the installer names), and the application manifest (for the executable's own
 architecture, since Windows refuses to start one whose manifest names another; no elevation;
@@ -64,8 +65,18 @@ if manifest:
                        ("Windows 10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")):
         check(guid in systems, f"the manifest does not name {name}")
 
+# Windows' own DLLs only.
+OWN_DLLS = set("""advapi32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt netapi32 ole32 oleaut32 shell32
+    shlwapi user32 userenv uxtheme version winmm ws2_32 wtsapi32 mpr setupapi""".split())
+headers = subprocess.run([f"{arch}-w64-mingw32-objdump", "-p", exe], check=True, capture_output=True,
+                         text=True).stdout
+dlls = {name.lower().removesuffix(".dll") for name in re.findall(r"^\tDLL Name: (\S+)", headers, re.M)}
+check(dlls and dlls <= OWN_DLLS, f"needs DLLs Windows does not ship: {sorted(dlls - OWN_DLLS)}")
+check(re.search(r"^Subsystem.*\(Windows GUI\)", headers, re.M), "no GUI program")
+
 if failures:
     print("FAIL: " + "; ".join(failures), file=sys.stderr)
     sys.exit(1)
+print(f"{exe}: Windows GUI program; DLLs: {' '.join(sorted(dlls))}")
 print(f"{exe}: {values['ProductName']} {version}, {values['FileDescription']}, {values['CompanyName']}; "
       f"manifest for {wanted}, {len(systems)} Windows versions")

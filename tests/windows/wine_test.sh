@@ -2,15 +2,15 @@
 # The Windows program under Wine in Xvfb, used as a person would: the window opens with its
 # exact title and client area; "Start" fills both report boxes with the texts this platform's
 # build writes for the same start (read back through the clipboard); "=" on 321057 gives the
-# exact count; "Ende" ends it with status 0. Optionally leaves a screenshot of the window.
-# TRIPART_WINE_DPI sets the display's density (96 unless told; 144 is Windows' 150 %): the
-# client area and every click scale with it.
-#   wine_test.sh TRIPART.EXE WINPROBE.EXE REPORTTEXTS [SCREENSHOT.png]
+# exact count; "Ende" ends it with status 0. TRIPART_WINE_DPI sets the display's density (96
+# unless told; 144 is Windows' 150 %): the client area and every click scale with it. Where
+# TRIPART_WINE_SHOTS names a folder, a screenshot of the window is left there as SHOT.
+#   wine_test.sh TRIPART.EXE WINPROBE.EXE REPORTTEXTS [SHOT]
 set -euo pipefail
 exe=$1
 probe=$2
 reference=$3
-shot=${4:-}
+shot=${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/${4:-tripart.png}}
 [ -z "$shot" ] || mkdir -p "$(dirname "$shot")"
 
 # An X server, a window manager and a Wine server of its own (tools/xsession.sh).

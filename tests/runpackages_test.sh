@@ -5,6 +5,7 @@
 # on. Passes or says what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/config.sh
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mapfile -t run < <(tools/deps.sh list run)
@@ -14,8 +15,7 @@ for p in "${run[@]}"; do
 done
 [ "${#test[@]}" -gt "${#run[@]}" ] || fail "the run list is not smaller than the test list"
 
-dir=build-runonly
-cmake --preset runonly >/dev/null
+dir=$(preset_dir runonly)
 cmake --build --preset runonly --target tripart >/dev/null
 
 # Every file the build used: headers, the libraries the program loads, the CMake package files

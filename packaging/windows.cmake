@@ -1,0 +1,63 @@
+# What the Windows program is handed out as, in dist/: a zip (cpack) and a Windows Installer
+# package (wixl, packaging/tripart.wxs), both of the stripped executable, its read-me, the
+# licences and where the source of what is linked in comes from, with Windows line ends. The
+# build target windows_packages makes both from build/stage, which the Windows tests read.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(bits 64)
+  set(msi_arch x64)
+  set(win64 yes)
+else()
+  set(bits 32)
+  set(msi_arch x86)
+  set(win64 no)
+endif()
+
+# The Debian source versions of the GMP and Qt linked in (tools/wincross.sh keeps them beside
+# each build, with the notices of the third-party code inside Qt).
+file(STRINGS ${TRIPART_WIN_GMP}/source-version GMP_VERSION LIMIT_COUNT 1)
+file(STRINGS ${TRIPART_WIN_QT}/source-version QT_VERSION LIMIT_COUNT 1)
+foreach(name GMP QT)
+  string(REGEX REPLACE "^[0-9]+:" "" upstream "${${name}_VERSION}")
+  string(REGEX REPLACE "[+-].*" "" ${name}_UPSTREAM "${upstream}")
+endforeach()
+set(VERSION ${PROJECT_VERSION})
+
+set(texts ${CMAKE_BINARY_DIR}/texts)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/LIZENZEN.txt.in ${texts}/LIZENZEN.txt @ONLY NEWLINE_STYLE CRLF)
+foreach(pair ${PROJECT_SOURCE_DIR}/ui/LIESMICH.txt:LIESMICH /usr/share/common-licenses/GPL-3:GPL-3
+    /usr/share/common-licenses/LGPL-3:LGPL-3 ${TRIPART_WIN_QT}/QT-LIZENZEN.txt:QT-LIZENZEN)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 from)
+  list(GET pair 1 name)
+  file(READ ${from} content)
+  file(CONFIGURE OUTPUT ${texts}/${name}.txt CONTENT "${content}" NEWLINE_STYLE CRLF)
+endforeach()
+
+install(TARGETS tripart RUNTIME DESTINATION .)
+install(FILES ${texts}/LIESMICH.txt ${texts}/LIZENZEN.txt ${texts}/QT-LIZENZEN.txt ${texts}/GPL-3.txt
+  ${texts}/LGPL-3.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME tripart-${PROJECT_VERSION}-win${bits})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
+
+set(stage ${CMAKE_BINARY_DIR}/stage)
+set(msi ${PROJECT_SOURCE_DIR}/dist/tripart-${PROJECT_VERSION}-win${bits}.msi)
+set(TRIPART_WIN_STAGE ${stage} CACHE INTERNAL "")
+set(TRIPART_WIN_MSI ${msi} CACHE INTERNAL "")
+file(MAKE_DIRECTORY ${stage})
+find_program(WIXL wixl REQUIRED)
+# wixl reads the files relative to the folder it runs in.
+add_custom_target(windows_packages
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --strip
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/ui/icons/tripart.ico ${stage}
+  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  COMMAND ${WIXL} -a ${msi_arch} -D Version=${PROJECT_VERSION} -D Win64=${win64} -D Bin=.
+    -o ${msi} ${PROJECT_SOURCE_DIR}/packaging/tripart.wxs
+  WORKING_DIRECTORY ${stage}
+  DEPENDS tripart
+  COMMENT "Packaging the Windows program into dist/")
