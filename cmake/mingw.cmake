@@ -17,7 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No DLL beyond Windows' own: the compiler's runtime goes into each executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh ${TRIPART_MINGW_ARCH})
 
 # GMP comes from the cross-built prefix the presets name. Not in the compiler checks' projects,
 # which know no TRIPART_WIN_GMP but share this process's environment.

@@ -1,13 +1,23 @@
-# What the tools name once, sourced by them: the project's version, and how each Windows
-# architecture is called by the tools that meet it.
-#   project_version              the version in CMakeLists.txt's project() line
-#   arch_names i686|x86_64       sets bits (32, 64), host (the MinGW-w64 target), msi_arch (x86,
-#                                x64), pe_format (objdump's name) and deb_arch (Debian's, for a
-#                                root of its packages)
-#   limited SECONDS PROGRAM...   runs a program a test starts under a time limit
-#   preset_dir PRESET            configures a configure preset, and prints its build folder
+# What the tools share, sourced by them: the project's version, the presets' build folders, the
+# Windows architectures' names, the time limit of every program a test starts, and how this
+# project starts Wine (its environment, each architecture's loader, the prefix, the server and
+# the display scaling), in this one place.
+#   project_version           the version in CMakeLists.txt's project() line
+#   preset_dir PRESET         configures a configure preset, and prints its build folder
+#   arch_names i686|x86_64    sets bits (32, 64), host (the MinGW-w64 target), pe_format
+#                             (objdump's name) and deb_arch (Debian's, for a root of its packages)
+#   limited SECONDS PROGRAM...   runs PROGRAM under a time limit
+#   wine_loader ARCH          the loader of ARCH's programs (i686 or i386, x86_64 or amd64)
+#   wine_env ARCH [PREFIX]    exports WINE, WINEPREFIX (this checkout's build-win-ARCH/wine
+#                             unless given), WINELOADER for 64-bit programs
+#   wine_server_start         one Wine server for WINEPREFIX, up until wine_server_stop
+#   wine_dpi DPI              Windows' display scaling as Wine keeps it (96 is 100 %, 120 is
+#                             125 %, 144 is 150 %, 192 is 200 %)
+# Sourcing it exports WINEDEBUG and WINEDLLOVERRIDES (no debug output, no .NET or HTML engine to
+# install into a new prefix) and WINE (Debian's wine script unless set).
 
 tripart_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
 
 project_version() {
   sed -n 's/^project(tripart VERSION \([0-9.]*\).*/\1/p' "$tripart_top/CMakeLists.txt"
@@ -20,19 +30,18 @@ preset_dir() {
 arch_names() {
   host=$1-w64-mingw32
   case $1 in
-  i686) bits=32 msi_arch=x86 pe_format=pei-i386 deb_arch=i386 ;;
-  x86_64) bits=64 msi_arch=x64 pe_format=pei-x86-64 deb_arch=amd64 ;;
+  i686) bits=32 pe_format=pei-i386 deb_arch=i386 ;;
+  x86_64) bits=64 pe_format=pei-x86-64 deb_arch=amd64 ;;
   *) echo "no such architecture: $1 (i686 or x86_64)" >&2; return 2 ;;
   esac
 }
 
-# A program that a test starts gets a time limit: coreutils' timeout puts it in a process group
-# of its own and ends the whole group (a browser's or Wine's helpers too), with SIGKILL 10 s
-# after SIGTERM for what ignores that. One that overran is named on standard error and in the
-# file TRIPART_HUNG names (the stage runner's, for its summary), and the status is 124. A
-# limit inside another must be the shorter: the inner timeout's group is out of the outer's
-# reach. The program reads no input: outside the terminal's foreground group, reading it would
-# stop the program until its limit.
+# coreutils' timeout puts the program in a process group of its own and ends the whole group (a
+# browser's or Wine's helpers too), with SIGKILL 10 s after SIGTERM for what ignores that. One
+# that overran is named on standard error and in the file TRIPART_HUNG names (the stage
+# runner's, for its summary), and the status is 124. A limit inside another must be the
+# shorter: the inner timeout's group is out of the outer's reach. The program reads no input:
+# outside the terminal's foreground group, reading it would stop the program until its limit.
 limited() {
   local seconds=$1 status=0 name
   shift
@@ -43,4 +52,40 @@ limited() {
   echo "TIMEOUT: $name did not end within $seconds s and was stopped" >&2
   [ -z "${TRIPART_HUNG:-}" ] || echo "$name ($seconds s)" >>"$TRIPART_HUNG"
   return 124
+}
+
+# Debian's wine script takes the 32-bit loader whenever wine32 is installed, so 64-bit programs
+# are started by the 64-bit loader itself.
+wine_loader() {
+  case $1 in
+  i686 | i386) echo /usr/lib/wine/wine ;;
+  x86_64 | amd64) echo /usr/lib/wine/wine64 ;;
+  *) echo "no such architecture: $1" >&2; return 2 ;;
+  esac
+}
+
+# The prefix is this checkout's own, in its build folder: a prefix in the machine's cache would
+# be shared by every checkout, and ending a test session stops the prefix's server
+# (wineserver -k), with any program of another run still using it.
+wine_env() {
+  export WINE WINEPREFIX=${2:-$tripart_top/build-win-$1/wine}
+  WINE=$(wine_loader "$1")
+  [ "$1" = i686 ] || export WINELOADER=$WINE
+}
+
+# One server for all of a session's programs: a server per program, starting while the last one
+# shuts down, drops the connection now and then, and services a program started would hold on
+# to its output. The first program makes the prefix.
+wine_server_start() {
+  mkdir -p "$WINEPREFIX"
+  limited 60 wineserver -k 2>/dev/null || true
+  limited 60 wineserver -p
+  limited 300 "$WINE" cmd /c exit >/dev/null 2>&1
+}
+wine_server_stop() {
+  limited 60 wineserver -k 2>/dev/null || true
+}
+
+wine_dpi() {
+  limited 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }

@@ -10,6 +10,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export TRIPART_FUZZ_SECONDS=${1:-30}
 tools/deps.sh group native
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-ctest --preset fuzz
+cmake --workflow --preset fuzz

@@ -10,7 +10,7 @@
 # the machine once and its answer kept there, as git's test library does with its lazy
 # prerequisites.
 set -euo pipefail
-source "$(dirname "$0")/wine.sh"
+source "$(dirname "$0")/config.sh"
 
 no_exec32() {
   [ -n "${TRIPART_NO_EXEC32:-}" ] || return 1
@@ -18,20 +18,17 @@ no_exec32() {
 }
 
 exec32() {
-  local work out
+  local work out status=0
   work=$(mktemp -d)
-  printf 'int main(void) { return sizeof(void*) == 4 ? 0 : 1; }\n' >"$work/p.c"
-  if ! gcc -m32 "$work/p.c" -o "$work/p" 2>"$work/err"; then
-    echo "cannot build 32-bit x86 code: $(head -n1 "$work/err")"
-    rm -rf "$work"
-    return 1
-  fi
-  if ! out=$("$work/p" 2>&1); then
+  if ! out=$(gcc -m32 -x c - -o "$work/p" <<<'int main(void) { return sizeof(void*) == 4 ? 0 : 1; }' 2>&1); then
+    echo "cannot build 32-bit x86 code: $(head -n1 <<<"$out")"
+    status=1
+  elif ! out=$("$work/p" 2>&1); then
     echo "this machine cannot execute 32-bit x86 code (${out##*: })"
-    rm -rf "$work"
-    return 1
+    status=1
   fi
   rm -rf "$work"
+  return "$status"
 }
 
 loader() {

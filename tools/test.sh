@@ -20,7 +20,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/stages.sh
-source tools/wine.sh
+source tools/config.sh
 log_dir=build-logs
 # What the machine can do is asked once per run (tools/probe.sh).
 export TRIPART_PROBES=$PWD/$log_dir/probes
@@ -28,9 +28,8 @@ rm -rf "$TRIPART_PROBES"
 mkdir -p "$TRIPART_PROBES"
 tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
 [ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
-cache=$(tools/wincross.sh cache)
 
-# Makes this architecture's Wine ready to start (tools/wine.sh's wine_env, and the server first
+# Makes this architecture's Wine ready to start (tools/config.sh's wine_env, and the server first
 # in PATH) and notes which Wine it is; or returns 1 with the reason where cannot_run finds it.
 # The machine's own Wine where it installs; else the one of a root of Debian's packages for the
 # architecture (tools/wineroot.sh), which TRIPART_WINE_ROOT=1 asks for in any case.
@@ -154,13 +153,10 @@ npm_modules() {
   local stamp=tests/web/node_modules/.tripart-package-lock.json log
   ! cmp -s tests/web/package-lock.json "$stamp" || return 0
   command -v npm >/dev/null || have_packages npm || return 1
-  log=$(mktemp)
-  if ! npm ci --prefix tests/web --no-audit --no-fund >"$log" 2>&1; then
-    echo "npm could not install tests/web's modules: $(grep -m1 -iE '^npm (ERR|error)' "$log" || tail -n1 "$log")" >"$stage_dir/cannot"
-    rm -f "$log"
+  log=$(npm ci --prefix tests/web --no-audit --no-fund 2>&1) || {
+    echo "npm could not install tests/web's modules: $(grep -m1 -iE '^npm (ERR|error)' <<<"$log" || tail -n1 <<<"$log")" >"$stage_dir/cannot"
     return 1
-  fi
-  rm -f "$log"
+  }
   cp tests/web/package-lock.json "$stamp"
 }
 stage_web_chromium() {
@@ -187,32 +183,28 @@ all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win64_
 # "web" stands for the page's stages in every engine.
 read -r -a stages <<<"$(sed 's/\bweb\b/web_chromium web_firefox web_webkit/' <<<"${TRIPART_STAGES:-${all_stages[*]}}")"
 
-# What the chosen stages will cross-build, the longest first; the 32-bit Qt only where its
-# programs can run (elsewhere its stage builds the program only with a Qt already cached).
-cross=()
-for stage in "${stages[@]}"; do
-  case $stage in
-  win64_program) cross+=("x86_64 qt" "x86_64 gmp") ;;
-  win32_program) ! tools/probe.sh exec32 >/dev/null || cross+=("i686 qt" "i686 gmp") ;;
-  esac
-done
-for stage in "${stages[@]}"; do
-  case $stage in
-  win64_library) cross+=("x86_64 gmp") ;;
-  win32_library) cross+=("i686 gmp") ;;
-  web_*) cross+=("wasm32 gmp") ;;
-  esac
-done
-mapfile -t cross < <(printf '%s\n' "${cross[@]}" | awk 'NF && !seen[$0]++')
+# What the chosen stages cross-build, the Qt builds (the longest) first; the 32-bit Qt only where
+# its programs can run (elsewhere its stage builds the program only with a Qt already cached).
+mapfile -t cross < <(
+  for stage in "${stages[@]}"; do
+    case $stage in
+    win64_program) echo "x86_64 qt" ;;
+    win32_program) ! tools/probe.sh exec32 >/dev/null || echo "i686 qt" ;;
+    esac
+  done
+  for stage in "${stages[@]}"; do
+    case $stage in
+    win64_*) echo "x86_64 gmp" ;;
+    win32_*) echo "i686 gmp" ;;
+    web_*) echo "wasm32 gmp" ;;
+    esac
+  done | awk '!seen[$0]++'
+)
 if [ "${#cross[@]}" -gt 0 ]; then
-  # A process group of their own, so that they end with this command, however it ends.
+  # A process group of their own, so that they end with this command, however it ends. A
+  # failure is the stage's to report: it tries the build again itself.
   set -m
-  (
-    for item in "${cross[@]}"; do
-      # A failure here is the stage's to report: it tries the build again itself.
-      nice -n 19 tools/wincross.sh $item || true
-    done
-  ) >"$log_dir/cross.log" 2>&1 </dev/null &
+  for item in "${cross[@]}"; do nice -n 19 tools/wincross.sh $item || true; done >"$log_dir/cross.log" 2>&1 </dev/null &
   cross_pid=$!
   set +m
   echo "cross-builds started in the background, at the lowest priority: $(printf '%s, ' "${cross[@]}" | sed 's/, $//') (progress: $log_dir/cross.log)"

@@ -10,7 +10,7 @@
 #                                    command does (TRIPART_WINE_SHOTS=DIR keeps screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/wine.sh
+source tools/config.sh
 arch=${1:-}
 arch_names "$arch" 2>/dev/null || { echo "usage: $0 i686|x86_64 [--test]" >&2; exit 2; }
 tools/deps.sh group native mingw$bits packaging

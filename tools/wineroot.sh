@@ -18,7 +18,7 @@
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$tools")
-source "$tools/wine.sh"
+source "$tools/config.sh"
 arch=${TRIPART_ROOT_ARCH:-i386}
 wine_package=$([ "$arch" = i386 ] && echo wine32 || echo wine64)
 loader=$(wine_loader "$arch")

@@ -10,7 +10,7 @@
 # The command finds DISPLAY set, and TRIPART_XSESSION=1 (scripts that need a session start
 # one through this script unless they run in one).
 set -euo pipefail
-source "$(dirname "$0")/wine.sh"
+source "$(dirname "$0")/config.sh"
 screen=1600x1200
 bare=
 while [ $# -gt 0 ]; do

@@ -15,7 +15,7 @@ arch=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
-source "$(dirname "$0")/../../tools/wine.sh"
+source "$(dirname "$0")/../../tools/config.sh"
 # A Wine prefix of its own, as a machine that never had the program.
 export WINEPREFIX=$work/wine
 trap 'wine_server_stop; rm -rf "$work"' EXIT

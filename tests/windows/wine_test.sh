@@ -15,7 +15,7 @@ shot=${TRIPART_WINE_SHOTS:+$TRIPART_WINE_SHOTS/${4:-tripart.png}}
 
 # An X server, a window manager and a Wine server of its own (tools/xsession.sh).
 [ -n "${TRIPART_XSESSION:-}" ] || exec "$(dirname "$0")/../../tools/xsession.sh" "$0" "$@"
-source "$(dirname "$0")/../../tools/wine.sh"
+source "$(dirname "$0")/../../tools/config.sh"
 
 work=$(mktemp -d)
 cleanup() {

@@ -6,7 +6,7 @@
 #   wineqtest.sh [--dpi DPI] PROGRAM [ARGUMENT...]
 # The program's time limit is CTest's (TIMEOUT), which ends it and every process it started.
 set -euo pipefail
-source "$(dirname "$0")/../../tools/wine.sh"
+source "$(dirname "$0")/../../tools/config.sh"
 dpi=
 if [ "${1:-}" = --dpi ]; then
   dpi=$2
