@@ -95,75 +95,57 @@ else
   export PATH=$bin:$PATH
 fi
 
+# Builds PACKAGE into prefix with the function build_it (in $work/build, its source in
+# $work/src) unless a finished one is there; always from a fresh tree (configuring Qt's again
+# makes qmake rewrite qconfig.h, and everything is compiled twice).
+cached_build() {
+  local package=$1 name=$2 expected=$3
+  [ -f "$prefix/.done" ] || lock_build "$(basename "$prefix")"
+  [ ! -f "$prefix/.done" ] || return 0
+  work=$cache/build/$(basename "$prefix")
+  rm -rf "$work" "$prefix"
+  tools/debsource.sh unpack "$package" "$version" "$work/src"
+  mkdir -p "$work/build"
+  long_step "$name $version for $host" "$expected" "$work/build.log" build_it
+  touch "$prefix/.done"
+  rm -rf "$work"
+}
+
 case $what in
 gmp)
   version=$(tools/debsource.sh version gmp)
   prefix=$cache/gmp-${version//[:+~]/_}-$host
-  if [ ! -f "$prefix/.done" ]; then
-    lock_build "$(basename "$prefix")"
-  fi
-  if [ ! -f "$prefix/.done" ]; then
-    work=$cache/build/$(basename "$prefix")
-    rm -rf "$work" "$prefix"
-    mkdir -p "$work/build"
-    tools/debsource.sh unpack gmp "$version" "$work/src"
-    # Debian's patches take the documentation out of the build files; regenerate them as its
-    # own build does.
-    (cd "$work/src" && autoreconf -fi >"$work/autoreconf.log" 2>&1) || { tail -n 30 "$work/autoreconf.log" >&2; exit 1; }
+  build_it() {
+    local configure=("$work/src/configure" --host="$host") make=(make)
     if [ "$arch" = wasm32 ]; then
       # No CPU GMP knows: its portable C code, which WebAssembly runs as it is.
-      configure=(emconfigure "$work/src/configure" --host=none --disable-assembly)
-      make=(emmake make)
-      expected="3 to 15 min"
-    else
-      configure=("$work/src/configure" --host=$host)
-      make=(make)
-      expected="1 to 6 min"
+      configure=(emconfigure "$work/src/configure" --host=none --disable-assembly) make=(emmake make)
     fi
-    build_gmp() {
-      cd "$work/build"
-      "${configure[@]}" --prefix="$prefix" --enable-cxx --disable-shared --enable-static \
-        CFLAGS=-O2 CXXFLAGS=-O2 && "${make[@]}" -j "$jobs" && "${make[@]}" -j "$jobs" install
-    }
-    long_step "GMP $version for $host" "$expected" "$work/build.log" build_gmp
-    touch "$prefix/.done"
-    rm -rf "$work"
-  fi
+    cd "$work/build"
+    # Debian's patches take the documentation out of the build files; regenerate them as its
+    # own build does.
+    (cd "$work/src" && autoreconf -fi) && "${configure[@]}" --prefix="$prefix" --enable-cxx --disable-shared \
+      --enable-static CFLAGS=-O2 CXXFLAGS=-O2 && "${make[@]}" -j "$jobs" && "${make[@]}" -j "$jobs" install
+  }
+  cached_build gmp GMP "$([ "$arch" = wasm32 ] && echo "3 to 15 min" || echo "1 to 6 min")"
   # Which Debian source it is, for the licence texts handed out with what links it.
   [ -f "$prefix/source-version" ] || echo "$version" >"$prefix/source-version"
-  echo "$prefix"
   ;;
 qt)
   # Only what the program and its window tests use (tools/qtbase-windows.txt says why).
   read -r -d '' -a options < <(sed -e '/^#/d' -e "s/@HOST@/$host/" tools/qtbase-windows.txt) || true
   version=$(tools/debsource.sh version qtbase-opensource-src)
-  # Another configuration is another Qt: its own folder.
+  # Another configuration is another Qt: its own folder. A finished one is used at once, also
+  # while another configuration is being built.
   config=$(printf '%s\n' "${options[@]}" | sha1sum | cut -c1-8)
   prefix=$cache/qtbase-${version//[:+~]/_}-$host-static-$config
-  if [ "$only_cached" = --cached ] && [ ! -f "$prefix/.done" ]; then
-    exit 1
-  fi
-  # A finished one is used at once, also while another configuration is being built.
-  if [ ! -f "$prefix/.done" ]; then
-    lock_build "$(basename "$prefix")"
-  fi
-  if [ ! -f "$prefix/.done" ]; then
-    work=$cache/build/$(basename "$prefix")
-    # Always from a fresh tree: configuring an old one again makes qmake rewrite qconfig.h and
-    # everything is compiled twice.
-    rm -rf "$work" "$prefix"
-    tools/debsource.sh unpack qtbase-opensource-src "$version" "$work/src"
-    mkdir -p "$work/build"
-    build_qt() {
-      cd "$work/build"
-      # configure builds qmake with a plain make: MAKEFLAGS lets it use every core.
-      MAKEFLAGS=-j$jobs "$work/src/configure" -prefix "$prefix" "${options[@]}" &&
-        make -j "$jobs" && make -j "$jobs" install
-    }
-    long_step "Qt $version for $host" "12 to 25 min" "$work/build.log" build_qt
-    touch "$prefix/.done"
-    rm -rf "$work"
-  fi
+  [ "$only_cached" != --cached ] || [ -f "$prefix/.done" ] || exit 1
+  build_it() {
+    cd "$work/build"
+    # configure builds qmake with a plain make: MAKEFLAGS lets it use every core.
+    MAKEFLAGS=-j$jobs "$work/src/configure" -prefix "$prefix" "${options[@]}" && make -j "$jobs" && make -j "$jobs" install
+  }
+  cached_build qtbase-opensource-src Qt "12 to 25 min"
   # Its source version and the notices of the third-party code in it (tools/qtnotices.py), for
   # the licence texts handed out with the program.
   if [ ! -f "$prefix/QT-LIZENZEN.txt" ]; then
@@ -171,6 +153,6 @@ qt)
     tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt.new"
     mv "$prefix/QT-LIZENZEN.txt.new" "$prefix/QT-LIZENZEN.txt"
   fi
-  echo "$prefix"
   ;;
 esac
+echo "$prefix"
