@@ -2,7 +2,8 @@
 # Builds the program and starts it; installs only what that needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/config.sh
 tools/deps.sh run
-cmake --preset runonly >/dev/null
+dir=$(preset_dir runonly)
 cmake --build --preset runonly --target tripart
-exec build-runonly/ui/tripart "$@"
+exec "$dir/ui/tripart" "$@"
