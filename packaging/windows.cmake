@@ -1,7 +1,7 @@
 # What the Windows program is handed out as, in dist/: a zip (cpack) and a Windows Installer
 # package (wixl, packaging/tripart.wxs), both of the stripped executable, its read-me, the
 # licences and where the source of what is linked in comes from, with Windows line ends. The
-# build target windows_packages makes both from build/stage, which the Windows tests read.
+# build target windows_packages makes both from the build's stage folder.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(bits 64)
   set(msi_arch x64)
@@ -22,15 +22,15 @@ foreach(name GMP QT)
 endforeach()
 set(VERSION ${PROJECT_VERSION})
 
+# The texts with Windows line ends; of them only LIZENZEN.txt has anything to fill in.
 set(texts ${CMAKE_BINARY_DIR}/texts)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/LIZENZEN.txt.in ${texts}/LIZENZEN.txt @ONLY NEWLINE_STYLE CRLF)
-foreach(pair ${PROJECT_SOURCE_DIR}/ui/LIESMICH.txt:LIESMICH /usr/share/common-licenses/GPL-3:GPL-3
-    /usr/share/common-licenses/LGPL-3:LGPL-3 ${TRIPART_WIN_QT}/QT-LIZENZEN.txt:QT-LIZENZEN)
+foreach(pair ${PROJECT_SOURCE_DIR}/packaging/LIZENZEN.txt.in:LIZENZEN ${PROJECT_SOURCE_DIR}/ui/LIESMICH.txt:LIESMICH
+    /usr/share/common-licenses/GPL-3:GPL-3 /usr/share/common-licenses/LGPL-3:LGPL-3
+    ${TRIPART_WIN_QT}/QT-LIZENZEN.txt:QT-LIZENZEN)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 from)
   list(GET pair 1 name)
-  file(READ ${from} content)
-  file(CONFIGURE OUTPUT ${texts}/${name}.txt CONTENT "${content}" NEWLINE_STYLE CRLF)
+  configure_file(${from} ${texts}/${name}.txt @ONLY NEWLINE_STYLE CRLF)
 endforeach()
 
 install(TARGETS tripart RUNTIME DESTINATION .)
@@ -45,19 +45,18 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
-set(stage ${CMAKE_BINARY_DIR}/stage)
-set(msi ${PROJECT_SOURCE_DIR}/dist/tripart-${PROJECT_VERSION}-win${bits}.msi)
-set(TRIPART_WIN_STAGE ${stage} CACHE INTERNAL "")
-set(TRIPART_WIN_MSI ${msi} CACHE INTERNAL "")
-file(MAKE_DIRECTORY ${stage})
+# The folder the packages are made from, and the installer package: the Windows tests use both.
+set(windows_stage ${CMAKE_BINARY_DIR}/stage)
+set(windows_msi ${PROJECT_SOURCE_DIR}/dist/tripart-${PROJECT_VERSION}-win${bits}.msi)
+file(MAKE_DIRECTORY ${windows_stage})
 find_program(WIXL wixl REQUIRED)
 # wixl reads the files relative to the folder it runs in.
 add_custom_target(windows_packages
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --strip
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/ui/icons/tripart.ico ${stage}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${windows_stage} --strip
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/ui/icons/tripart.ico ${windows_stage}
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   COMMAND ${WIXL} -a ${msi_arch} -D Version=${PROJECT_VERSION} -D Win64=${win64} -D Bin=.
-    -o ${msi} ${PROJECT_SOURCE_DIR}/packaging/tripart.wxs
-  WORKING_DIRECTORY ${stage}
+    -o ${windows_msi} ${PROJECT_SOURCE_DIR}/packaging/tripart.wxs
+  WORKING_DIRECTORY ${windows_stage}
   DEPENDS tripart
   COMMENT "Packaging the Windows program into dist/")

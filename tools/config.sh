@@ -4,6 +4,10 @@
 # the display scaling), in this one place.
 #   project_version           the version in CMakeLists.txt's project() line
 #   preset_dir PRESET         configures a configure preset, and prints its build folder
+#   host_tools                builds what the cross builds and the page run on this machine
+#                             (the host-tools build preset); host_dir is its folder
+#   windows_build ARCH        the Windows program with its packages (the win-ARCH-program
+#                             presets, GMP and Qt from tools/wincross.sh); build_dir is its folder
 #   arch_names i686|x86_64    sets bits (32, 64), host (the MinGW-w64 target), pe_format
 #                             (objdump's name) and deb_arch (Debian's, for a root of its packages)
 #   limited SECONDS PROGRAM...   runs PROGRAM under a time limit
@@ -25,6 +29,20 @@ project_version() {
 
 preset_dir() {
   cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p'
+}
+
+host_tools() {
+  host_dir=$(preset_dir release)
+  cmake --build --preset host-tools
+}
+
+windows_build() {
+  export TRIPART_WIN_GMP TRIPART_WIN_QT
+  TRIPART_WIN_GMP=$("$tripart_top/tools/wincross.sh" "$1" gmp | tail -n1)
+  TRIPART_WIN_QT=$("$tripart_top/tools/wincross.sh" "$1" qt | tail -n1)
+  host_tools
+  build_dir=$(preset_dir "win-$1-program")
+  cmake --build --preset "win-$1-program"
 }
 
 arch_names() {

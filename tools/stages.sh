@@ -55,11 +55,10 @@ counted_junit() {
   tail -n1 <<<"$report" >>"$stage_dir/counts"
   [ "${report##* }" = 0 ] && return "${2:-0}"
 }
-# A configure preset of CMakePresets.json, and its build preset (or the one named second);
-# build_dir is its folder.
+# A configure preset of CMakePresets.json and its build preset; build_dir is its folder.
 configure() {
   build_dir=$(preset_dir "$1")
-  cmake --build --preset "${2:-$1}"
+  cmake --build --preset "$1"
 }
 # The tests of a test preset (its time limit per test, its JUnit file in build_dir), with
 # ctest's options after it, counted from that file; CTEST_PREFIX is a command to run ctest with.

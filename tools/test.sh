@@ -127,11 +127,7 @@ windows_program() {
   if [ -z "$runs" ] && ! tools/wincross.sh "$arch" qt --cached >/dev/null; then
     not_run "$(cat "$stage_dir/cannot"); so no Qt for $bits-bit Windows is built (tools/wincross.sh $arch qt)"
   fi
-  export TRIPART_WIN_GMP TRIPART_WIN_QT
-  TRIPART_WIN_GMP=$(tools/wincross.sh "$arch" gmp | tail -n1)
-  TRIPART_WIN_QT=$(tools/wincross.sh "$arch" qt | tail -n1)
-  configure release host-tools
-  configure "win-$arch-program"
+  windows_build "$arch"
   if [ -z "$runs" ]; then
     run_ctest "win-$arch-program" --label-regex package
     cannot_run
@@ -145,7 +141,8 @@ stage_win64_program() { windows_program x86_64; }
 web_suite() {
   local status=0
   tools/web.sh
-  limited 900 /usr/bin/python3 tests/web/page_test.py "$(preset_dir release)" "$1" "$stage_dir/web.xml" || status=$?
+  host_tools
+  limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$stage_dir/web.xml" || status=$?
   counted_junit "$stage_dir/web.xml" "$status"
 }
 # The modules of tests/web/package-lock.json, from npm, once for each version of that file.

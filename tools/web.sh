@@ -16,8 +16,8 @@ source tools/config.sh
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export TRIPART_WASM_GMP
 TRIPART_WASM_GMP=$(tools/wincross.sh wasm32 gmp | tail -n1)
-native=$(preset_dir release)
-cmake --build --preset host-tools
+host_tools
+native=$host_dir
 wasm=$(preset_dir web)
 
 icons=

@@ -14,14 +14,7 @@ source tools/config.sh
 arch=${1:-}
 arch_names "$arch" 2>/dev/null || { echo "usage: $0 i686|x86_64 [--test]" >&2; exit 2; }
 tools/deps.sh group native mingw$bits packaging
-export TRIPART_WIN_GMP TRIPART_WIN_QT
-TRIPART_WIN_GMP=$(tools/wincross.sh "$arch" gmp | tail -n1)
-TRIPART_WIN_QT=$(tools/wincross.sh "$arch" qt | tail -n1)
-# What the build runs here (the icons' drawing code) comes from the native build.
-preset_dir release >/dev/null
-cmake --build --preset host-tools
-preset_dir "win-$arch-program" >/dev/null
-cmake --build --preset "win-$arch-program"
+windows_build "$arch"
 if [ "${2:-}" = --test ]; then
   tools/deps.sh group "wine$bits"
   wine_env "$arch"
