@@ -58,9 +58,19 @@ install() {
     updated=
   fi
   update
-  local log reason
+  local log reason status=0 policy=/usr/sbin/policy-rc.d
+  # No package starts a service of the machine's (nginx would take port 80): the tests start
+  # what they need themselves. Debian's way: a policy that refuses every start while apt runs.
+  local own_policy=
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo_cmd[@]}" tee "$policy" >/dev/null
+    "${sudo_cmd[@]}" chmod 755 "$policy"
+    own_policy=1
+  fi
   log=$(DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
-    -o DPkg::Lock::Timeout=300 "${missing[@]}" 2>&1) && return 0
+    -o DPkg::Lock::Timeout=300 "${missing[@]}" 2>&1) || status=$?
+  [ -z "$own_policy" ] || "${sudo_cmd[@]}" rm -f "$policy"
+  [ "$status" != 0 ] || return 0
   # apt names the package it cannot have on a line of its own, and the error on an E: line.
   reason=$( (grep -E '^ [^ ].*(Depends|PreDepends|Breaks|Conflicts):' <<<"$log" | head -n1
     grep '^E:' <<<"$log" | head -n1) | sed 's/^ *//' | paste -sd ' ' -)

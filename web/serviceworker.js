@@ -1,17 +1,46 @@
 // Keeps the page's own files, and nothing else (the page stores nothing of the user's), so that
 // it opens without a network after its first visit. tools/web.sh writes in the cache's name,
-// the program's version and the build, and the files: a new build on the server brings a new
-// worker, which fetches the new files, takes over and removes the cache of the one before.
+// the program's version and the build, and the files with their hashes: a new build on the
+// server brings a new worker, which fetches the new files, takes over and removes the cache of
+// the one before.
+// A school copies a new build onto its server file by file, in any order. Each file is fetched
+// against its hash, and the cache is written only when every one of them arrived whole: a
+// folder that is half the old build and half the new fails the install, the running version
+// stays, and the browser tries again on a later visit.
 'use strict';
 const prefix = `tripart ${registration.scope} `;
 const cacheName = prefix + '@BUILD@';
 const files = @FILES@;
 
+// A response as if it had come without a redirect: a browser refuses a redirected response to
+// a navigation, and many servers send ".../index.html" to its folder.
+const unredirected = async response => (response.redirected
+  ? new Response(await response.blob(), {status: response.status, statusText: response.statusText,
+                                         headers: response.headers})
+  : response);
+
+const fetchChecked = async (file, integrity) => {
+  // Past the browser's HTTP cache, which may still hold the files of the build before.
+  const response = await fetch(new Request(file, {cache: 'reload', integrity}));
+  if (!response.ok) {
+    throw new Error(`${file}: ${response.status} ${response.statusText}`);
+  }
+  return [file, await unredirected(response)];
+};
+
 addEventListener('install', event => {
-  event.waitUntil(caches.open(cacheName)
-    // Past the browser's HTTP cache, which may still hold the files of the build before.
-    .then(cache => cache.addAll(files.map(file => new Request(file, {cache: 'reload'}))))
-    .then(() => skipWaiting()));
+  event.waitUntil((async () => {
+    const fetched = await Promise.all(Object.entries(files).map(([file, integrity]) => fetchChecked(file, integrity)));
+    try {
+      const cache = await caches.open(cacheName);
+      await Promise.all(fetched.map(([file, response]) => cache.put(file, response)));
+    } catch (error) {
+      // A device short of space: no cache half written.
+      await caches.delete(cacheName);
+      throw error;
+    }
+    await skipWaiting();
+  })());
 });
 
 addEventListener('activate', event => {

@@ -1,14 +1,27 @@
-"""A web server on 127.0.0.1 for the page's folder (dist/web, made by tools/web.sh), in a thread
-of the process that uses it, so that it ends with that process however it ends. It can be
-stopped, as the network goes for a pupil's device, and started again at the same address with
-another folder, as a new build put on a school's server."""
-import functools
-import http.server
-import threading
+"""The page's folder (dist/web, made by tools/web.sh) on a real web server, as a school puts it on
+the one it has: nginx, on 127.0.0.1, in a subfolder (SUBFOLDER), with the redirects hosts make
+(".../index.html" to its folder, a folder without its slash to the folder), ordinary caching
+headers and compression. The server has a configuration and a folder of its own, starts under a
+time limit and ends with the process that started it, however that ends. It can be stopped, as
+the network goes for a pupil's device, and started again at the same address; the files it
+serves are a copy, so that a test can put a new build in its place file by file."""
+import ctypes
+import os
+import pathlib
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
 
 import browser
 
 FOLDER = browser.ROOT / 'dist' / 'web'
+NGINX = '/usr/sbin/nginx'
+SUBFOLDER = 'schule/dreiecke'
+# However long one test class may keep its server.
+LIMIT = 600
 
 # Waits until the page's service worker is in charge of the page, and answers its cache's names.
 WORKER = """const done = arguments[arguments.length - 1];
@@ -19,37 +32,114 @@ if (navigator.serviceWorker.controller) {
   navigator.serviceWorker.addEventListener('controllerchange', names, {once: true});
 }"""
 
+# Asks the server for the worker again, as a browser does on a visit, and waits until a new one
+# is installed or has failed; answers that worker's end ('activated', 'redundant' for an install
+# that failed, or null where the worker was the same) and the caches there are then.
+UPDATE = """const done = arguments[arguments.length - 1];
+(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  // Firefox may answer the update only once the new worker is in charge.
+  let found = null;
+  registration.addEventListener('updatefound', () => { found = registration.installing; });
+  await registration.update().catch(() => null);
+  const worker = found || registration.installing || registration.waiting;
+  const state = worker && await new Promise(resolve => {
+    const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve(worker.state);
+    worker.addEventListener('statechange', settled);
+    settled();
+  });
+  return [state, await caches.keys()];
+})().then(done, error => done(String(error)));"""
 
-class _Handler(http.server.SimpleHTTPRequestHandler):
-    # Kept by no browser's own cache: what opens without the server came from the page's worker.
-    def end_headers(self):
-        self.send_header('Cache-Control', 'no-store')
-        super().end_headers()
+CONFIG = """worker_processes 1;
+pid {dir}/nginx.pid;
+error_log {dir}/error.log;
+events {{ worker_connections 64; }}
+http {{
+  include /etc/nginx/mime.types;
+  default_type application/octet-stream;
+  access_log {dir}/access.log;
+  client_body_temp_path {dir}/temp/body;
+  proxy_temp_path {dir}/temp/proxy;
+  fastcgi_temp_path {dir}/temp/fastcgi;
+  uwsgi_temp_path {dir}/temp/uwsgi;
+  scgi_temp_path {dir}/temp/scgi;
+  gzip on;
+  gzip_types text/css text/plain application/javascript application/wasm application/manifest+json;
+  server {{
+    listen 127.0.0.1:{port};
+    root {dir}/htdocs;
+    # As a host keeps its files for an hour: a browser may take them from its own cache.
+    expires 1h;
+    # What many hosts do: the page's name is sent to its folder. The request as it came, so
+    # that the folder's own index (an internal redirect) does not redirect again.
+    if ($request_uri ~ "^(?<folder>.*/)index\\.html(?:\\?.*)?$") {{
+      return 301 $folder;
+    }}
+  }}
+}}
+"""
 
-    def log_message(self, *args):
-        pass
+
+def _end_with_parent():
+    # The time limit's process gets SIGTERM when the test's process ends, and hands it on.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 class Server:
     def __init__(self, folder=FOLDER):
-        self.port = 0
-        self.httpd = None
-        self.start(folder)
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix='tripart-nginx-'))
+        self.process = None
+        with socket.socket() as probe:
+            probe.bind(('127.0.0.1', 0))
+            self.port = probe.getsockname()[1]
+        (self.dir / 'temp').mkdir()
+        (self.dir / 'nginx.conf').write_text(CONFIG.format(dir=self.dir, port=self.port))
+        self.folder = self.dir / 'htdocs' / SUBFOLDER
+        self.put(folder)
+        # nginx's workers run as nobody when it is started as root.
+        for path in [self.dir, *self.dir.rglob('*')]:
+            path.chmod(0o755 if path.is_dir() else 0o644)
+        self.start()
 
     @property
     def url(self):
-        return f'http://127.0.0.1:{self.port}/'
+        return f'http://127.0.0.1:{self.port}/{SUBFOLDER}/'
 
-    def start(self, folder):
-        handler = functools.partial(_Handler, directory=str(folder))
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
-        self.port = self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
+    def put(self, folder):
+        """The files of folder in place of those served, all at once."""
+        shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.copytree(folder, self.folder)
+        os.chmod(self.folder, 0o755)
+
+    def start(self):
+        self.process = subprocess.Popen(
+            ['timeout', '--kill-after=5', str(LIMIT), NGINX, '-c', str(self.dir / 'nginx.conf'), '-p', str(self.dir),
+             '-g', 'daemon off;'], stdin=subprocess.DEVNULL, preexec_fn=_end_with_parent)
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                socket.create_connection(('127.0.0.1', self.port), timeout=1).close()
+                return
+            except OSError:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    self.stop()
+                    log = self.dir / 'error.log'
+                    raise RuntimeError(f'nginx did not start: {log.read_text() if log.exists() else "no log"}')
+                time.sleep(0.05)
 
     def stop(self):
-        if self.httpd:
-            self.httpd.shutdown()
-            self.httpd.server_close()
-            self.thread.join()
-            self.httpd = None
+        if self.process:
+            if self.process.poll() is None:
+                self.process.terminate()
+                try:
+                    self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    # The time limit's process group: nginx's master and workers with it.
+                    os.killpg(self.process.pid, signal.SIGKILL)
+                    self.process.wait()
+            self.process = None
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
