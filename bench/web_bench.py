@@ -122,7 +122,7 @@ def measure_served(engine, repetitions):
                 offline.append(b.open(server.url))
                 again.append(b.open(server.url))
         finally:
-            server.stop()
+            server.close()
     return first, offline, again
 
 

@@ -2,9 +2,12 @@
 # Builds the web edition, dist/tripart.html: the library and the window's design compiled to
 # WebAssembly by Debian's emscripten against GMP built for it (tools/wincross.sh wasm32 gmp),
 # and the page around them, in one file that opens from a disk without a server or a network;
-# and dist/web/, the same page as an app for a web server: the page, its manifest, its
+# and dist/web/, the same page as an app for a web server: the page (index.html, small, so that
+# its status line shows at once), its script and its WebAssembly, its faces, its manifest, its
 # home-screen icons, the service worker that keeps it for use without a network, and the
-# licence of the faces the page carries (tools/webfonts.py).
+# licence of the faces the page carries (tools/webfonts.py). The script, the WebAssembly and the
+# faces are named by their hashes, so that a server may let browsers keep them for as long as
+# it likes; the worker knows every file's hash and takes a build only whole.
 #   tools/web.sh
 # The page's icons are the desktop's, drawn by the program's own code in the native build
 # (the host-tools build preset), which the web stage's tests use as well; so is its title,
@@ -24,12 +27,21 @@ icons=
 for size in 16 32; do
   icons+="<link rel=\"icon\" sizes=\"${size}x$size\" href=\"data:image/png;base64,$(base64 -w0 "$native/ui/icons/tripart-$size.png")\">"
 done
-/usr/bin/python3 tools/webfonts.py "$wasm/fonts.html" "$wasm/fonts-licence.txt"
+fonts=$wasm/fonts
+rm -rf "$fonts"
+mkdir -p "$fonts"
+/usr/bin/python3 tools/webfonts.py "$wasm/fonts.html" "$wasm/fonts-licence.txt" "$fonts" "$wasm/fonts-head.html"
 # The window's title, there from the page's first byte, before the script that draws the window.
 title=$("$native/tests/designtable" | sed -n 's/^title\t//p')
+# The page around the script: PART is the single file's faces or the folder's, SCRIPT where the
+# script goes.
+page_of() {
+  sed -e "s|<!-- icons -->|$icons|" -e "s|<!-- title -->|$title|" -e "/<!-- fonts -->/{r $1" -e 'd}' \
+    -e "s|{{{ SCRIPT }}}|$2|" web/shell.html
+}
 shell=$wasm/shell.html
-sed -e "s|<!-- icons -->|$icons|" -e "s|<!-- title -->|$title|" -e "/<!-- fonts -->/{r $wasm/fonts.html" -e 'd}' \
-  web/shell.html >"$shell.new"
+# emscripten puts the script in its place.
+page_of "$wasm/fonts.html" '{{{ SCRIPT }}}' >"$shell.new"
 # Left as it is when nothing changed, so that the page is not linked again for nothing.
 if cmp -s "$shell.new" "$shell"; then rm "$shell.new"; else mv "$shell.new" "$shell"; fi
 cmake --build --preset web
@@ -38,20 +50,42 @@ mkdir -p dist
 sed '/<!-- app -->/d' "$wasm/web/tripart.html" >dist/tripart.html
 echo "dist/tripart.html: $(stat -c %s dist/tripart.html) bytes"
 
+# NAME.HASH.EXT for a file: its contents' hash in its name.
+hashed() {
+  echo "$2.$(sha256sum <"$1" | cut -c1-12).$3"
+}
+# A file's hash as a fetch checks it (Subresource Integrity): sha384, in base64.
+integrity() {
+  echo "sha384-$(sha384sum <"$1" | cut -d' ' -f1 | tr a-f A-F | basenc --base16 -d | base64 -w0)"
+}
+
 web_folder() {
-  local out=dist/web icons=$native/ui/webicons build files
-  mkdir -p "$icons"
-  "$native/ui/tripart_iconfiles" "$icons" 192 512 maskable-512 maskable-180
+  local out=dist/web webicons=$native/ui/webicons app=$wasm/web/app build file files wasm_file script
+  mkdir -p "$webicons"
+  "$native/ui/tripart_iconfiles" "$webicons" 192 512 maskable-512 maskable-180
   rm -rf "$out"
   mkdir -p "$out"
-  sed -e "/<!-- app -->/{r web/apphead.html" -e 'd}' "$wasm/web/tripart.html" >"$out/index.html"
-  cp web/manifest.webmanifest "$icons"/tripart-{192,512,maskable-512}.png "$out"
-  cp "$icons/tripart-maskable-180.png" "$out/apple-touch-icon.png"
+  wasm_file=$(hashed "$app/tripart.wasm" tripart wasm)
+  cp "$app/tripart.wasm" "$out/$wasm_file"
+  # The runtime fetches its WebAssembly by the name it was linked with.
+  [ "$(grep -o '"tripart.wasm"' "$app/tripart.js" | wc -l)" = 1 ] ||
+    { echo "tools/web.sh: $app/tripart.js names tripart.wasm otherwise than once" >&2; exit 1; }
+  sed "s|\"tripart.wasm\"|\"$wasm_file\"|" "$app/tripart.js" >"$out/tripart.js"
+  script=$(hashed "$out/tripart.js" tripart js)
+  mv "$out/tripart.js" "$out/$script"
+  cp "$fonts"/*.woff2 "$out"
+  page_of "$wasm/fonts-head.html" "<script src=\"$script\"></script>" |
+    sed -e "/<!-- app -->/{r web/apphead.html" -e 'd}' >"$out/index.html"
+  cp web/manifest.webmanifest "$webicons"/tripart-{192,512,maskable-512}.png "$out"
+  cp "$webicons/tripart-maskable-180.png" "$out/apple-touch-icon.png"
   cp "$wasm/fonts-licence.txt" "$out/SCHRIFTEN-LIZENZ.txt"
   # A build whose files differ has a cache of its own, even where the version stayed.
   build="$(project_version)-$(cat "$out"/* | sha256sum | cut -c1-12)"
-  files=$(cd "$out" && printf '"%s", ' *)
-  sed -e "s|@BUILD@|$build|" -e "s|@FILES@|[${files%, }]|" web/serviceworker.js >"$out/serviceworker.js"
+  files=
+  for file in "$out"/*; do
+    files+="\"$(basename "$file")\": \"$(integrity "$file")\", "
+  done
+  sed -e "s|@BUILD@|$build|" -e "s|@FILES@|{${files%, }}|" web/serviceworker.js >"$out/serviceworker.js"
   echo "dist/web: $(du -sb "$out" | cut -f1) bytes in $(ls "$out" | wc -l) files, build $build"
 }
 web_folder

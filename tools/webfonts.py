@@ -3,12 +3,17 @@
 design's families (an Android tablet, an iPad): Liberation Sans, regular and bold, and Liberation
 Mono from Debian's fonts-liberation2, cut to Latin-1 and the punctuation of the program's German
 texts, as WOFF2 inside @font-face rules, and the faces' licence beside them.
-    webfonts.py STYLE_OUT LICENCE_OUT
-STYLE_OUT gets a <style> element for the page's head, the licence in a comment inside it, so
-that the single file carries it; LICENCE_OUT the licence as a text file for the page's folder.
+    webfonts.py STYLE_OUT LICENCE_OUT FOLDER HEAD_OUT
+STYLE_OUT gets a <style> element for the single file's head, the faces inside it as data and the
+licence in a comment, so that the file carries both; LICENCE_OUT the licence as a text file for
+the page's folder. For the folder on a web server the faces are files of their own in FOLDER,
+named by their hashes, so that a browser keeps them as long as it likes; HEAD_OUT gets the links
+that fetch them at once and the rules that name them (page.js waits for them before it draws
+the window).
 The faces are renamed: the SIL Open Font License keeps the name "Liberation" for the unmodified
 fonts, and a subset is a modified one. page.js puts FAMILIES first in every font list."""
 import base64
+import hashlib
 import io
 import re
 import sys
@@ -62,16 +67,31 @@ def licence():
             f'{copyright.replace(chr(10) + " ", chr(10)).strip()}\n\n{unfolded}\n')
 
 
+def rule(family, weight, url):
+    return (f'@font-face {{ font-family: "{family}"; font-weight: {weight}; font-display: block; '
+            f'src: url({url}) format("woff2"); }}')
+
+
 def main():
-    style_out, licence_out = sys.argv[1:]
+    style_out, licence_out, folder, head_out = sys.argv[1:]
     text = licence()
-    rules = [f'@font-face {{ font-family: "{family}"; font-weight: {weight}; font-display: block; '
-             f'src: url(data:font/woff2;base64,{base64.b64encode(woff2(file, family, weight)).decode()}) '
-             f'format("woff2"); }}' for file, family, weight in FACES]
+    faces = [(family, weight, woff2(file, family, weight)) for file, family, weight in FACES]
+    rules = [rule(family, weight, f'data:font/woff2;base64,{base64.b64encode(data).decode()}')
+             for family, weight, data in faces]
     with open(style_out, 'w', encoding='utf-8') as out:
         out.write('<style>\n/*\n%s*/\n%s\n</style>\n' % (text.replace('*/', '* /'), '\n'.join(rules)))
     with open(licence_out, 'w', encoding='utf-8') as out:
         out.write(text)
+    links, rules = [], []
+    for family, weight, data in faces:
+        name = f'{family.replace(" ", "-").lower()}-{weight}.{hashlib.sha256(data).hexdigest()[:12]}.woff2'
+        with open(f'{folder}/{name}', 'wb') as out:
+            out.write(data)
+        links.append(f'<link rel="preload" href="{name}" as="font" type="font/woff2" crossorigin>')
+        rules.append(rule(family, weight, name))
+    with open(head_out, 'w', encoding='utf-8') as out:
+        out.write('%s\n<style>\n/* The faces\' licence: SCHRIFTEN-LIZENZ.txt */\n%s\n</style>\n'
+                  % ('\n'.join(links), '\n'.join(rules)))
 
 
 if __name__ == '__main__':

@@ -800,6 +800,13 @@ Module.onRuntimeInitialized = () => {
   if (failures) {
     return;
   }
+  // The window in the page's own faces from its first frame: on a web server they are files of
+  // their own, which may still be on their way. Without them it is drawn in the design's.
+  const faces = ['16px "tripart Sans"', 'bold 16px "tripart Sans"', '16px "tripart Mono"'];
+  Promise.all(faces.map(face => document.fonts.load(face))).catch(() => null).then(show);
+};
+
+function show() {
   const design = Module.design;
   const controls = Module.page.controls;
   started = true;
@@ -824,5 +831,5 @@ Module.onRuntimeInitialized = () => {
     }
   });
   warmUp(0);
-};
+}
 })();

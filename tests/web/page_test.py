@@ -11,9 +11,13 @@ REPORT.xml gets each case's outcome in JUnit's format.
 TRIPART_WEB_SHOTS=DIR leaves screenshots of the page at both scales there, and in Chromium on a
 phone and the first two pages of its printout, and of the page on a device without the
 design's fonts in a folder of its own.
-Then the page's folder (dist/web) from a web server on 127.0.0.1: offline after the first visit
-and replaced by a new build, in every engine; installable with its manifest's icons in Chromium."""
+Then the page's folder (dist/web) from nginx on 127.0.0.1 as a school's server has it (served.py):
+in a subfolder and through its redirects, offline after the first visit, a new build copied onto
+the server file by file and taken only whole, the window as in the single file with its faces
+loaded, in every engine; installable, as an app of its own folder, with its manifest's icons in
+Chromium."""
 import base64
+import hashlib
 import json
 import os
 import pathlib
@@ -732,7 +736,7 @@ class ServedFixture(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = served.Server()
-        cls.addClassCleanup(cls.server.stop)
+        cls.addClassCleanup(cls.server.close)
         cls._engine = browser.engine(ENGINE)
         cls.browser = cls._engine.__enter__()
         cls.addClassCleanup(cls._engine.__exit__, None, None, None)
@@ -741,14 +745,46 @@ class ServedFixture(unittest.TestCase):
         return self.browser.run_async(served.WORKER)
 
 
+def integrity(path):
+    return 'sha384-' + base64.b64encode(hashlib.sha384(path.read_bytes()).digest()).decode()
+
+
+def new_build(folder, build):
+    """The folder's build made anew, as the next release would be: another page (a meta element
+    says "new"), another script under another hashed name, the worker with the new files'
+    hashes under another build's name. Answers the files that changed, the worker first."""
+    files = {}
+    page = (folder / 'index.html').read_text()
+    old_script = re.search(r'<script src="(tripart\.[0-9a-f]+\.js)">', page)[1]
+    script = folder / old_script.replace('.js', 'a.js')
+    script.write_text((folder / old_script).read_text() + '\n// the next release\n')
+    page = page.replace('<head>', '<head><meta name="build" content="new">', 1).replace(old_script, script.name)
+    (folder / 'index.html').write_text(page)
+    worker = (folder / 'serviceworker.js').read_text().replace(build, build + '-new')
+    for name in ('index.html', script.name):
+        files[name] = integrity(folder / name)
+    worker = re.sub(r'"tripart\.[0-9a-f]+\.js": "[^"]*"', f'"{script.name}": "{files[script.name]}"', worker)
+    worker = re.sub(r'"index\.html": "[^"]*"', f'"index.html": "{files["index.html"]}"', worker)
+    (folder / 'serviceworker.js').write_text(worker)
+    (folder / old_script).unlink()
+    return ['serviceworker.js', script.name, 'index.html']
+
+
 class ServedTest(ServedFixture):
-    def test_offline_after_the_first_visit_and_a_new_build_takes_its_place(self):
+    # The page's build, and whether it is the new one, as the page shows them.
+    SHOWN = 'return document.querySelector("meta[name=build]")?.content || "old"'
+
+    def test_behind_redirects_offline_and_a_new_build_copied_file_by_file(self):
         url = self.server.url
         build = re.search(r"cacheName = prefix \+ '(.*)'", (served.FOLDER / 'serviceworker.js').read_text())[1]
-        # State: the first visit, the worker in charge, its cache filled.
-        self.browser.open(url)
+        # State: the first visit by the folder's name without its slash (the server sends it on
+        # to the folder); the worker in charge, its cache filled.
+        self.browser.open(url[:-1])
         self.assertEqual(self.worker_caches(), [f'tripart {url} {build}'])
-        # Action: the network gone, the page opened again and started.
+        # Action: visits by the page's name, which the server sends to its folder, then without the
+        # server; "Start".
+        for name in ('index.html', '', 'index.html'):
+            self.browser.open(url + name)
         self.server.stop()
         self.browser.open(url)
         self.browser.run('document.getElementById("txtN(0)").value = "20"')
@@ -757,21 +793,42 @@ class ServedTest(ServedFixture):
         self.assertEqual((self.browser.run('return document.getElementById("Text1").value'),
                           self.browser.run('return document.getElementById("Text2").value')),
                          native_reports('20', 0))
-        # A new build at the same address: the next visit brings its worker, which takes the
-        # old one's place and removes its cache; the visit after shows the new page.
-        with tempfile.TemporaryDirectory() as folder:
-            shutil.copytree(served.FOLDER, folder, dirs_exist_ok=True)
-            page = pathlib.Path(folder, 'index.html')
-            page.write_text(page.read_text().replace('<head>', '<head><meta name="build" content="new">', 1))
-            worker = pathlib.Path(folder, 'serviceworker.js')
-            worker.write_text(worker.read_text().replace(build, build + '-new'))
-            self.server.start(folder)
-            self.browser.open(url)
-            # As long as a page may take to open (WebKit starts the new worker's process).
-            self.browser.wait_until(lambda: self.browser.run_async('caches.keys().then(arguments[0])') ==
-                                    [f'tripart {url} {build}-new'], 30)
-            self.browser.open(url)
-            self.assertEqual(self.browser.run('return document.querySelector("meta[name=build]")?.content'), 'new')
+        # A new build copied onto the server file by file, the worker first, the page last, with
+        # one file the server cannot read until the end. Until the folder is whole and readable
+        # each try to install it fails and the old build works on; then the new one takes the old
+        # one's place.
+        self.server.start()
+        with tempfile.TemporaryDirectory() as scratch:
+            folder = pathlib.Path(scratch, 'web')
+            shutil.copytree(served.FOLDER, folder)
+            changed = new_build(folder, build)
+            unreadable = self.server.folder / 'manifest.webmanifest'
+            steps = [(f'{name} copied', lambda name=name: shutil.copy(folder / name, self.server.folder / name))
+                     for name in changed]
+            steps[-1:-1] = [('one file unreadable', lambda: unreadable.chmod(0))]
+            steps.append(('all readable', lambda: unreadable.chmod(0o644)))
+            for i, (step, act) in enumerate(steps):
+                with self.subTest(step=step):
+                    act()
+                    state, caches = self.browser.run_async(served.UPDATE)
+                    whole = i == len(steps) - 1
+                    self.assertEqual(state, 'activated' if whole else 'redundant')
+                    self.assertEqual(caches, [f'tripart {url} {build}{"-new" if whole else ""}'])
+                    self.browser.open(url)
+                    self.assertEqual(self.browser.run(self.SHOWN), 'new' if whole else 'old')
+
+    def test_the_window_as_in_the_single_file_with_its_faces_loaded_before_it_shows(self):
+        # The controls' boxes, fonts and texts, and the page's faces, as the window first shows.
+        window = """return [[...document.querySelectorAll('#frmtripart *')].map(e => {
+  const r = e.getBoundingClientRect();
+  return [e.id, e.tagName, r.left, r.top, r.width, r.height, getComputedStyle(e).font, e.value ?? e.textContent];
+}), [...document.fonts].map(face => `${face.family.replace(/"/g, '')} ${face.status}`).sort()];"""
+        self.browser.open()
+        single = self.browser.run(window)
+        self.browser.open(self.server.url)
+        controls, faces = self.browser.run(window)
+        self.assertEqual(controls, single[0])
+        self.assertEqual(faces, ['tripart Mono loaded', 'tripart Sans loaded', 'tripart Sans loaded'])
 
 
 class InstallTest(ServedFixture):
@@ -796,6 +853,8 @@ Promise.all(arguments[0].map(src => new Promise((resolve, reject) => {
         manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
         self.assertEqual(manifest['errors'], [])
         fields = json.loads(manifest['data'])
+        # The app is its folder: two copies in two folders of one server are two apps.
+        self.assertEqual(driver.execute_cdp_cmd('Page.getAppId', {})['appId'], self.server.url)
         # The desktop's names; the page's own colours; the start address opens the page.
         desktop = (browser.ROOT / 'packaging' / 'de.tripart.Tripart.desktop').read_text()
         self.assertEqual(fields['name'], re.search('^Name=(.*)$', desktop, re.M)[1])
