@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The page as Lighthouse (bench/lighthouse, from npm) reckons it on a phone and on a desktop:
-    web_lighthouse.py [--runs N]
+    web_lighthouse.py [--runs N] [--compare DIR]
 The page's folder (dist/web) from the tests' nginx (tests/web/served.py: a subfolder, the
 redirects and headers of a school's server), and beside it, from the same server, the single
 file (dist/tripart.html) as a folder's page, as the folder served it before it was split into
@@ -8,7 +8,8 @@ files of their own: both measured in one run, side by side. Each is audited N ti
 Lighthouse's phone profile (a mid-range phone on a slow 4G link, its throttling simulated) and
 its desktop profile; the median score and timings are printed. Exits 1 when the folder misses a
 goal: a score of at least 95 on the phone and 100 on the desktop, a first contentful paint under
-1.2 s and a total blocking time under 150 ms on the phone."""
+1.2 s and a total blocking time under 150 ms on the phone. --compare adds another build's folder
+(an older release's dist/web, say), served and audited beside them in the same run."""
 import argparse
 import json
 import os
@@ -48,6 +49,7 @@ def audit(url, profile):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--runs', type=int, default=3)
+    parser.add_argument('--compare', help='another build\'s folder, audited beside')
     args = parser.parse_args()
     if not (LIGHTHOUSE / 'node_modules').exists():
         subprocess.run(['npm', 'ci', '--prefix', str(LIGHTHOUSE), '--ignore-scripts', '--no-audit', '--no-fund'],
@@ -55,6 +57,8 @@ def main():
     with tempfile.TemporaryDirectory() as single:
         shutil.copy(browser.PAGE, pathlib.Path(single, 'index.html'))
         forms = {'the single file': served.Server(single), 'the folder': served.Server()}
+        if args.compare:
+            forms[args.compare] = served.Server(args.compare)
         try:
             medians = {}
             for profile in GOALS:

@@ -74,7 +74,11 @@ web_folder() {
   script=$(hashed "$out/tripart.js" tripart js)
   mv "$out/tripart.js" "$out/$script"
   cp "$fonts"/*.woff2 "$out"
-  page_of "$wasm/fonts-head.html" "<script src=\"$script\"></script>" |
+  # The WebAssembly on its way beside the script that asks for it, as the runtime fetches it.
+  { cat "$wasm/fonts-head.html"
+    echo "<link rel=\"preload\" href=\"$wasm_file\" as=\"fetch\" type=\"application/wasm\" crossorigin>"
+  } >"$wasm/app-head.html"
+  page_of "$wasm/app-head.html" "<script src=\"$script\"></script>" |
     sed -e "/<!-- app -->/{r web/apphead.html" -e 'd}' >"$out/index.html"
   cp web/manifest.webmanifest "$webicons"/tripart-{192,512,maskable-512}.png "$out"
   cp "$webicons/tripart-maskable-180.png" "$out/apple-touch-icon.png"

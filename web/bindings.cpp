@@ -331,11 +331,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void Command3_Click() { GuardedCount(window); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void VScroll1_Change(int value) { window.SetStartText(ScrollStartText(value)); }
 
-// Counts through no window, in steps, while the page is idle after opening. The browser first
-// runs WebAssembly as compiled in haste and compiles again, optimised, only what has run a lot;
-// counts on numbers of growing length run the arithmetic of a long count, which the first "="
-// on a long number would otherwise run in the hasty code. Each step takes some milliseconds;
-// the result says whether another follows.
+// Counts through no window, in steps, while the page is idle once "=" is wanted (its box took
+// the focus). The browser first runs WebAssembly as compiled in haste and compiles again,
+// optimised, only what has run a lot; counts on numbers of growing length run the arithmetic of
+// a long count, which the first "=" on a long number would otherwise run in the hasty code. Each
+// step takes some milliseconds; the result says whether another follows.
 extern "C" EMSCRIPTEN_KEEPALIVE int WarmUp(int step)
 {
     static constexpr std::array<std::size_t, 3> kDigits = {2000, 8000, 30000};

@@ -795,7 +795,12 @@ Module.page = {
   start: startRun,
 };
 
-Module.onRuntimeInitialized = () => {
+// The start in tasks of their own, so that a slow phone's browser gets its turns between them:
+// the runtime, the window built (Form_Load), the window shown.
+const nextTask = () => new Promise(resolve => setTimeout(resolve));
+
+Module.onRuntimeInitialized = async () => {
+  await nextTask();
   library('Form_Load');
   if (failures) {
     return;
@@ -803,7 +808,9 @@ Module.onRuntimeInitialized = () => {
   // The window in the page's own faces from its first frame: on a web server they are files of
   // their own, which may still be on their way. Without them it is drawn in the design's.
   const faces = ['16px "tripart Sans"', 'bold 16px "tripart Sans"', '16px "tripart Mono"'];
-  Promise.all(faces.map(face => document.fonts.load(face))).catch(() => null).then(show);
+  await Promise.all(faces.map(face => document.fonts.load(face))).catch(() => null);
+  await nextTask();
+  show();
 };
 
 function show() {
@@ -825,11 +832,13 @@ function show() {
   controls.get('txtN(0)').focus();
   // When the window became usable, for whoever measures the page.
   document.documentElement.dataset.ready = performance.now().toFixed(1);
+  // Warmed up for "=" when its box first takes the focus, while a number is typed or pasted:
+  // not while the page opens, when its longest step would keep a slow phone from a first tap.
   const warmUp = step => (window.requestIdleCallback || setTimeout)(() => {
     if (!ended && !aborted && library('WarmUp', step)) {
       warmUp(step + 1);
     }
   });
-  warmUp(0);
+  controls.get('Text4').addEventListener('focus', () => warmUp(0), {once: true});
 }
 })();
