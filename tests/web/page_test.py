@@ -139,6 +139,32 @@ Object.defineProperty(Module, 'page', {
 
 # The page's start-up failure, as a user reads it.
 NOT_STARTED = 'Das Programm konnte nicht starten: '
+
+
+def instantiate_fails(error):
+    """A hook with which the browser fails to instantiate the module with `error`."""
+    return ('WebAssembly.instantiate = WebAssembly.instantiateStreaming = '
+            f'() => Promise.reject({error});')
+
+
+def at_third_row(what):
+    """A hook that does `what` in the window operation as it is to write the third table row."""
+    return CONTRACT_HOOK % ('''operations => {
+  const append = operations.appendTableText;
+  let rows = 0;
+  operations.appendTableText = piece => {
+    if (++rows === 3) {
+      %s;
+    }
+    return append(piece);
+  };
+  return operations;
+}''' % what)
+
+
+START = 'document.getElementById("Command1").click();'
+# What the live region says now.
+ANNOUNCED = 'return document.getElementById("announcement").textContent'
 # Ends the WebAssembly memory's growth, then takes all of it that is free but for `arguments[0]`
 # bytes, so that the next larger allocation fails.
 FILL_MEMORY = '''
@@ -218,8 +244,7 @@ class PageTest(PageFixture):
                 self.assertEqual(self.value('Text2'), list_)
                 self.assertEqual(self.value('txtN(0)'), '100' if start == '150' else start)
                 self.assertFalse(self.displayed('Label2'))
-                self.assertEqual(self.browser.run('return document.getElementById("announcement").textContent'),
-                                 'Die Rechnung ist fertig.')
+                self.browser.wait_until(lambda: self.browser.run(ANNOUNCED) == 'Die Rechnung ist fertig.')
         # Everything came from the page's own file: no other resource was asked for.
         fetched = self.browser.run('return performance.getEntriesByType("resource").map(e => e.name)')
         self.assertEqual([name for name in fetched if not name.startswith('data:')], [])
@@ -315,8 +340,8 @@ class PageTest(PageFixture):
         self.assertEqual(len(result), 200000)
         self.assertEqual(self.value('Text5'), result)
         self.assertEqual(self.value('Text4'), box)
-        self.assertEqual(self.browser.run('return document.getElementById("announcement").textContent'),
-                         f'Ergebnis: eine Zahl mit {len(result.strip())} Stellen')
+        self.browser.wait_until(lambda: self.browser.run(ANNOUNCED) ==
+                                f'Ergebnis: eine Zahl mit {len(result.strip())} Stellen')
 
     def test_layout_at_100_percent_and_a_larger_scale(self):
         for zoom in (1, self.browser.larger_scale):
@@ -378,48 +403,64 @@ class PageTest(PageFixture):
 
     def test_every_failure_ends_in_a_german_message_and_keeps_what_was_typed(self):
         # (case, run ahead of the page's scripts, run once the window is up with texts typed, or
-        # None where it never comes up, how the message begins)
+        # None where it never comes up, the cause the message names)
         cases = [
-            ('a module the browser refuses',
-             'WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(new Error("refused"));',
-             None, NOT_STARTED + 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen.'),
+            ('a module the browser refuses', instantiate_fails('new WebAssembly.CompileError("refused")'), None,
+             NOT_STARTED + 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen.'),
+            ('no memory for the module', instantiate_fails('new RangeError("Out of memory: forced")'), None,
+             NOT_STARTED + 'dem Browser fehlt der Speicher dafür.'),
+            ('a module of another build', instantiate_fails('new WebAssembly.LinkError("forced")'), None,
+             NOT_STARTED + 'die Seite und ihr Programmcode passen nicht zusammen.'),
             ('an abort in the middle of a run', '',
-             'document.getElementById("Command1").click(); try { abort("forced"); } catch (error) {}',
-             'Das Programm ist auf einen unerwarteten Fehler gestoßen (Abbruch: '),
+             'document.getElementById("Command1").click(); try { abort("forced"); } catch (error) {}', 'Abbruch'),
             # Thrown by a script of the page's own: the browser tells a page nothing of what a
             # script of another origin, the driver's, throws.
             ('an uncaught exception', 'window.later = () => setTimeout(() => { throw new Error("forced"); });',
-             'later();', 'Das Programm ist auf einen unerwarteten Fehler gestoßen (Skriptfehler: '),
+             'later();', 'Skriptfehler'),
             ('a rejected promise', 'window.later = () => setTimeout(() => Promise.reject(new Error("forced")));',
-             'later();',
-             'Das Programm ist auf einen unerwarteten Fehler gestoßen (Skriptfehler: '),
+             'later();', 'Skriptfehler'),
+            # A run broken off at its third row by an error that is no C++ exception: it passes
+            # every C++ clean-up on its way out of the compiled code.
+            ('a window operation that throws', at_third_row('throw new Error("forced")'), START, 'Skriptfehler'),
+            # The allocator's free on an address beyond the memory reads a block's header there.
+            ('a trap in the compiled code', at_third_row('Module._free(-16)'), START, 'Fehler im Programmcode'),
         ]
         with tempfile.TemporaryDirectory(prefix='tripart-failure-') as folder:
-            for case, hook, action, begins in cases:
+            for case, hook, action, cause in cases:
                 with self.subTest(case):
                     self.hooked(folder, hook)
                     if action is not None:
                         self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
                         self.type_into('txtN(0)', '100')
-                        self.type_into('Text2', 'meine Notizen')
+                        self.type_into('Text5', 'meine Notizen')
                         self.browser.run(action)
                     self.browser.wait_until(self.message_open, 30)
                     title, text = self.message()
                     self.assertEqual(title, 'Fehler')
-                    self.assertTrue(text.startswith(begins) and text.endswith('Neu laden kann helfen.'), text)
                     if action is None:
+                        self.assertEqual(text, cause + ' Neu laden kann helfen.')
                         self.assertEqual(self.browser.run('return document.getElementById("status").textContent'),
                                          'Das Programm konnte nicht starten.')
                         self.assertFalse(self.displayed('frmtripart'))
-                    else:
-                        self.assertFalse(self.displayed('Label2'))
-                        self.assertEqual((self.value('txtN(0)'), self.value('Text2')), ('100', 'meine Notizen'))
-                    if 'abort' in case:
-                        # "Start" on the aborted program says so again, rather than nothing.
+                        continue
+                    self.assertEqual(text, f'Das Programm ist auf einen unerwarteten Fehler gestoßen ({cause}). Was in '
+                                           'den Feldern steht, bleibt stehen und lässt sich kopieren. Neu laden kann '
+                                           'helfen.')
+                    self.assertFalse(self.displayed('Label2'))
+                    self.assertEqual((self.value('txtN(0)'), self.value('Text5')), ('100', 'meine Notizen'))
+                    if 'trap' in case and shots_folder():
+                        self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-trap.png'))
+                    # "Start" and "=" on the ended runtime show the message again, rather than
+                    # nothing, and change nothing.
+                    table = self.value('Text1')
+                    for control in ('Command1', 'Command3'):
                         self.browser.click('message-ok')
-                        self.browser.click('Command1')
+                        self.assertFalse(self.message_open())
+                        self.browser.click(control)
                         self.browser.wait_until(self.message_open)
-                        self.assertIn('(das Programm wurde schon abgebrochen)', self.message()[1])
+                        self.assertEqual(self.message(), [title, text])
+                    self.assertEqual((self.value('Text1'), self.value('Text5')), (table, 'meine Notizen'))
+                    self.assertNotEqual(self.browser.run(ANNOUNCED), 'Die Rechnung ist fertig.')
 
     def test_memory_running_out_in_a_count_gives_the_desktops_message(self):
         # State: the memory taken but for 64 KiB and not to grow. Action: "=" on ever longer
@@ -443,7 +484,7 @@ class PageTest(PageFixture):
 
     # Each control's role, as the desktop's accessibility reports it for its kind of control.
     ROLES = {'txtN(0)': 'textbox', 'Command1': 'button', 'Text2': 'textbox', 'Text1': 'textbox', 'Command2': 'button',
-             'Check1': 'checkbox', 'VScroll1': 'scrollbar', 'Text3': 'textbox', 'Picture1': 'img',
+             'Check1': 'checkbox', 'VScroll1': 'slider', 'Text3': 'textbox', 'Picture1': 'img',
              'Picture2': 'group', 'Text4': 'textbox', 'Command3': 'button', 'Text5': 'textbox'}
 
     def test_accessible_names_and_roles(self):
@@ -454,10 +495,33 @@ class PageTest(PageFixture):
                                           'document.getElementById(arguments[0])).id', control)
                 self.assertEqual(self.browser.accessible(target, name, self.ROLES[control]),
                                  (name, self.ROLES[control]))
-        # The scroll bar says which box it sets and what that box will read.
-        self.assertEqual(self.browser.run('const bar = document.getElementById("VScroll1"); return '
-                                          '[bar.getAttribute("aria-controls"), bar.getAttribute("aria-valuetext")]'),
-                         ['txtN(0)', '10'])
+        # The scroll bar, a slider, says which box it sets and what that box reads, however it
+        # came to read it.
+        slider = ('const bar = document.getElementById("VScroll1"); return [bar.getAttribute("aria-controls"), '
+                  'bar.getAttribute("aria-orientation"), bar.getAttribute("aria-valuetext")]')
+        for step, reads in [('at load', '3'), ('txtN(0)', '42'), (Keys.ARROW_UP, '20'), (Keys.ARROW_LEFT, '10'),
+                            (Keys.ARROW_RIGHT, '20'), (Keys.END, '100')]:
+            if step == 'txtN(0)':
+                self.type_into(step, reads)
+            elif step != 'at load':
+                self.browser.keys_into('VScroll1', step)
+            self.assertEqual(self.browser.run(slider), ['txtN(0)', 'vertical', reads], step)
+
+    def test_the_live_region_says_a_result_again(self):
+        # State: what the live region holds, recorded as it changes.
+        self.browser.run("""window.said = [];
+const region = document.getElementById('announcement');
+new MutationObserver(() => said.push(region.textContent)).observe(region, {childList: true, characterData: true,
+                                                                            subtree: true});""")
+        # Action: "=" twice on the same number.
+        count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
+        for _ in range(2):
+            self.browser.click('Command3')
+            self.browser.wait_until(lambda: self.browser.run('return said.at(-1)') == f'Ergebnis: {count.strip()}')
+        # Expected: the second time from nothing to the whole text again, a change that a screen
+        # reader reads.
+        said = f'Ergebnis: {count.strip()}'
+        self.assertEqual(self.browser.run('return said'), [said, '', said])
 
     def test_keyboard_goes_round_in_the_tab_order_and_works_the_controls(self):
         focusable = sorted((c['tab'], n) for n, c in self.controls.items() if c['focus'])
