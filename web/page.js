@@ -192,6 +192,12 @@ function startRun() {
     return Promise.resolve();
   }
   // Asyncify is the runtime's: the run paused at a turn while it holds data to resume from.
+  // Where the memory for that data could not be had, the runtime is left half way into the
+  // pause, and the run lost.
+  if (Asyncify.state !== Asyncify.State.Normal) {
+    fail(runCauses.memory);
+    return Promise.resolve();
+  }
   if (!Asyncify.currData) {
     life.to('ready');
     return Promise.resolve();

@@ -165,6 +165,29 @@ def at_third_row(what):
 START = 'document.getElementById("Command1").click();'
 # What the live region says now.
 ANNOUNCED = 'return document.getElementById("announcement").textContent'
+# Records in `said` what the live region holds, each time it changes.
+RECORD_SAID = """window.said = [];
+const region = document.getElementById('announcement');
+new MutationObserver(() => said.push(region.textContent)).observe(region, {childList: true, characterData: true,
+                                                                            subtree: true});"""
+
+# axe-core, Deque's engine of accessibility rules, from npm (package-lock.json).
+AXE = pathlib.Path(__file__).with_name('node_modules') / 'axe-core' / 'axe.min.js'
+# The rules of WCAG 2.0 to 2.2, A and AA, and axe's best practice, on the whole page: each
+# violation as its rule, the element's selector and its impact.
+AXE_RUN = """const done = arguments[arguments.length - 1];
+axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa',
+                                                    'best-practice']}})
+  .then(result => done(result.violations.flatMap(v => v.nodes.map(n => [v.id, n.target.join(' '), v.impact]))),
+        error => done([['axe failed', String(error), '']]));"""
+# Where the design answers a finding, not the page: (rule, element) and why. Nothing else is
+# left out of axe's rules.
+AXE_ANSWERED = {
+    ('target-size', '#VScroll1'):
+        'The design draws the scroll bar 17 pixels wide, overlapping the start box by one; the start box, '
+        '61 × 29 pixels, sets the same start number beside it: the equivalent control that WCAG 2.2 '
+        '(2.5.8, Target Size) allows instead.',
+}
 # Ends the WebAssembly memory's growth, then takes all of it that is free but for `arguments[0]`
 # bytes, so that the next larger allocation fails.
 FILL_MEMORY = '''
@@ -282,8 +305,10 @@ class PageTest(PageFixture):
         for pasted, keys, held, shown in cases:
             with self.subTest(pasted=pasted, keys=keys):
                 self.setUp()
+                # What the browser learns of the paste once the box has handled it.
+                self.browser.run('addEventListener("paste", event => { window.refused = event.defaultPrevented; })')
                 self.paste_into('txtN(0)', pasted, *keys)
-                self.assertEqual(self.value('txtN(0)'), shown)
+                self.assertEqual((self.value('txtN(0)'), self.browser.run('return refused')), (shown, False))
                 expected = native('reporttexts', held, '0')
                 if expected.returncode == 0:
                     browser.run_start(self.browser)
@@ -482,6 +507,37 @@ class PageTest(PageFixture):
         self.assertEqual(outcomes[0], 'counted')
         self.assertEqual(outcomes[-1], ['Fehler', 'Die Rechnung ist abgebrochen: zu wenig Speicher.'])
 
+    def test_memory_running_out_in_a_run_is_said_and_its_end_not_announced(self):
+        # (memory left but for, the message): a run that cannot hold a perimeter's list breaks
+        # off as on the desktop and the page goes on; one for which the runtime cannot hold its
+        # pause ends the runtime. Neither is announced as done.
+        cases = [(1 << 12, 'Die Rechnung ist abgebrochen: zu wenig Speicher.', '12', 'Ergebnis: 3'),
+                 (1 << 11, 'Das Programm ist auf einen unerwarteten Fehler gestoßen (zu wenig Speicher). Was in den '
+                           'Feldern steht, bleibt stehen und lässt sich kopieren. Neu laden kann helfen.', '12', None)]
+        with tempfile.TemporaryDirectory(prefix='tripart-memory-') as folder:
+            for left, message, formula, result in cases:
+                with self.subTest(left=left):
+                    # State: the memory full, no counts warming up in idle time to take a share.
+                    self.hooked(folder, 'window.requestIdleCallback = () => 0;')
+                    self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+                    self.browser.run(RECORD_SAID)
+                    self.browser.run(FILL_MEMORY, left)
+                    # Action: "Start" on the longest lists, then "=".
+                    self.type_into('txtN(0)', '100')
+                    self.browser.click('Check1.box')
+                    self.browser.click('Command1')
+                    self.browser.wait_until(self.message_open)
+                    self.assertEqual(self.message(), ['Fehler', message])
+                    self.browser.click('message-ok')
+                    self.type_into('Text4', formula)
+                    self.browser.click('Command3')
+                    # Expected: a result where the page went on, and a run's end announced in neither.
+                    if result:
+                        self.browser.wait_until(lambda: self.browser.run('return said.at(-1)') == result)
+                    else:
+                        self.assertEqual(self.message(), ['Fehler', message])
+                    self.assertNotIn('Die Rechnung ist fertig.', self.browser.run('return said'))
+
     # Each control's role, as the desktop's accessibility reports it for its kind of control.
     ROLES = {'txtN(0)': 'textbox', 'Command1': 'button', 'Text2': 'textbox', 'Text1': 'textbox', 'Command2': 'button',
              'Check1': 'checkbox', 'VScroll1': 'slider', 'Text3': 'textbox', 'Picture1': 'img',
@@ -509,10 +565,7 @@ class PageTest(PageFixture):
 
     def test_the_live_region_says_a_result_again(self):
         # State: what the live region holds, recorded as it changes.
-        self.browser.run("""window.said = [];
-const region = document.getElementById('announcement');
-new MutationObserver(() => said.push(region.textContent)).observe(region, {childList: true, characterData: true,
-                                                                            subtree: true});""")
+        self.browser.run(RECORD_SAID)
         # Action: "=" twice on the same number.
         count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
         for _ in range(2):
@@ -522,6 +575,53 @@ new MutationObserver(() => said.push(region.textContent)).observe(region, {child
         # reader reads.
         said = f'Ergebnis: {count.strip()}'
         self.assertEqual(self.browser.run('return said'), [said, '', said])
+
+    def test_axe_finds_nothing_as_loaded_after_a_run_and_with_the_information_box(self):
+        source = AXE.read_text(encoding='utf-8')
+        for state, action in [('as loaded', lambda: None), ('after a Start run', lambda: browser.run_start(self.browser)),
+                              ('with the information box open', lambda: self.browser.click('cmdinfo'))]:
+            with self.subTest(state):
+                self.setUp()
+                action()
+                self.browser.run(source)
+                found = self.browser.run_async(AXE_RUN)
+                self.assertEqual([f for f in found if tuple(f[:2]) not in AXE_ANSWERED], [])
+
+    def test_after_ende_no_key_or_click_does_anything(self):
+        with tempfile.TemporaryDirectory(prefix='tripart-ended-') as folder:
+            # State: the page ended by "Ende", what it writes to the console as an error recorded;
+            # the tab's closing recorded instead of done (automation opened it, so it would close).
+            self.hooked(folder, CONTRACT_HOOK % 'operations => operations')
+            self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+            self.browser.run('window.close = () => {};')
+            self.browser.click('Command2')
+            # Action: the keys that reach the window's menu and controls, and a click on what is left.
+            for key in (Keys.F10, Keys.TAB, Keys.ENTER, Keys.SPACE, Keys.ARROW_UP, Keys.ESCAPE):
+                self.browser.keys(key)
+            self.browser.click('ended')
+            # Expected: the page's last words and nothing else.
+            self.assertEqual(self.browser.run('return [document.getElementById("frmtripart"), loggedErrors, '
+                                              'document.getElementById("message").open, '
+                                              'document.getElementById("ended").textContent]'),
+                             [None, [], False, 'Das Programm ist beendet. Dieses Fenster kann jetzt geschlossen werden.'])
+            self.assertTrue(self.displayed('ended'))
+            if shots_folder():
+                self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-ended-f10.png'))
+
+    def test_a_page_whose_script_never_runs_says_so(self):
+        shows = 'return ["status", "stalled"].map(id => getComputedStyle(document.getElementById(id)).visibility)'
+        self.assertFalse(self.displayed('stalled'))
+        with tempfile.TemporaryDirectory(prefix='tripart-stalled-') as folder:
+            # State: the page's script made one that the browser cannot parse. Expected: the
+            # loading line, a few seconds later the line that says the program did not start.
+            page = pathlib.Path(folder, 'tripart.html')
+            page.write_text(browser.PAGE.read_text(encoding='utf-8').replace('<script>', '<script>)', 1),
+                            encoding='utf-8')
+            self.browser.navigate(page.as_uri())
+            self.assertEqual(self.browser.run(shows), ['visible', 'hidden'])
+            self.browser.wait_until(lambda: self.browser.run(shows) == ['hidden', 'visible'], 30)
+            self.assertEqual(self.browser.run('return document.getElementById("stalled").textContent'),
+                             'Das Programm konnte nicht starten: dieser Browser hat sein Skript nicht ausgeführt.')
 
     def test_keyboard_goes_round_in_the_tab_order_and_works_the_controls(self):
         focusable = sorted((c['tab'], n) for n, c in self.controls.items() if c['focus'])
@@ -657,6 +757,34 @@ class DevToolsTest(PageFixture):
                 with self.subTest(target):
                     self.tap(self.driver.find_element(By.CSS_SELECTOR, target), dy)
                     WebDriverWait(self.driver, 10).until(lambda d: worked())
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
+    # What a finger hits at the corners of a square of 24 × 24 CSS pixels around each control's
+    # middle: the control, or what else.
+    TARGETS = """
+const hits = {};
+for (const name of arguments[0]) {
+  const r = document.getElementById(name).getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
+  hits[name] = [[-11.5, -11.5], [11.5, -11.5], [-11.5, 11.5], [11.5, 11.5]].map(([dx, dy]) => {
+    const hit = document.elementFromPoint(x + dx, y + dy);
+    return hit && hit.closest('.control, #menubar button') ? hit.closest('.control, #menubar button').id : String(hit);
+  });
+}
+return [matchMedia('(pointer: coarse)').matches, hits];"""
+    # Controls a finger need not hit: the picture boxes do nothing on a click, on the desktop
+    # too; the scroll bar is 17 pixels wide by the design, and the start box beside it (61 × 29)
+    # sets the same number, the equivalent control that WCAG 2.2 allows (2.5.8, Target Size).
+    UNTOUCHED = {'Picture1', 'Picture2', 'VScroll1'}
+
+    def test_touch_targets_of_24_pixels_where_the_pointer_is_coarse(self):
+        names = [name for name, control in self.controls.items() if control['focus'] and name not in self.UNTOUCHED]
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        try:
+            self.browser.open()
+            coarse, hits = self.driver.execute_script(self.TARGETS, names + ['cmdinfo'])
+            self.assertTrue(coarse)
+            self.assertEqual({name: hit for name, hit in hits.items() if hit != [name] * 4}, {})
         finally:
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
 
