@@ -595,9 +595,14 @@ class PageTest(PageFixture):
             self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
             self.browser.run('window.close = () => {};')
             self.browser.click('Command2')
-            # Action: the keys that reach the window's menu and controls, and a click on what is left.
-            for key in (Keys.F10, Keys.TAB, Keys.ENTER, Keys.SPACE, Keys.ARROW_UP, Keys.ESCAPE):
-                self.browser.keys(key)
+            # Action: the keys that reach the window's menu and controls, and a click on what is
+            # left. The keys are the page's only, dispatched by a script: a browser's own F10 takes
+            # the keys that follow to its own menu (Firefox's).
+            self.browser.run('''for (const key of ['F10', 'Tab', 'Enter', ' ', 'ArrowUp', 'Escape']) {
+  for (const type of ['keydown', 'keyup']) {
+    (document.activeElement || document.body).dispatchEvent(new KeyboardEvent(type, {key, bubbles: true}));
+  }
+}''')
             self.browser.click('ended')
             # Expected: the page's last words and nothing else.
             self.assertEqual(self.browser.run('return [document.getElementById("frmtripart"), loggedErrors, '
