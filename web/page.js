@@ -144,9 +144,15 @@ function showFailureAgain() {
   showMessage('critical', failureTitle, failure);
 }
 
-Module.onAbort = what => fail(life.is('loading') ? instantiateCause(what) : runCauses.abort, what,
-                              {aborting: false});
-const causeOf = error => (life.is('loading') ? loadCause(error) : runCause(error));
+// Before the window is up, what failed is the module's instantiation until the runtime says it
+// is initialised (the runtime's runtimeInitialized), and Form_Load after.
+function causeOf(error) {
+  if (!life.is('loading')) {
+    return runCause(error);
+  }
+  return typeof runtimeInitialized !== 'undefined' && runtimeInitialized ? loadCause(error) : instantiateCause(error);
+}
+Module.onAbort = what => fail(life.is('loading') ? causeOf(what) : runCauses.abort, what, {aborting: false});
 addEventListener('error', event => fail(causeOf(event.error), event.error || event.message));
 addEventListener('unhandledrejection', event => fail(causeOf(event.reason), event.reason));
 
