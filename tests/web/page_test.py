@@ -476,7 +476,9 @@ class PageTest(PageFixture):
                     if 'trap' in case and shots_folder():
                         self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-trap.png'))
                     # "Start" and "=" on the ended runtime show the message again, rather than
-                    # nothing, and change nothing.
+                    # nothing, and change nothing. (What the run wrote before it broke off reaches
+                    # the table with the next frame.)
+                    self.browser.run_async('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))')
                     table = self.value('Text1')
                     for control in ('Command1', 'Command3'):
                         self.browser.click('message-ok')
