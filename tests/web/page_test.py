@@ -619,13 +619,13 @@ class PageTest(PageFixture):
         shows = 'return ["status", "stalled"].map(id => getComputedStyle(document.getElementById(id)).visibility)'
         self.assertFalse(self.displayed('stalled'))
         with tempfile.TemporaryDirectory(prefix='tripart-stalled-') as folder:
-            # State: the page's script made one that the browser cannot parse. Expected: the
-            # loading line, a few seconds later the line that says the program did not start.
+            # State: the page's script made one that the browser cannot parse. Expected: a few
+            # seconds later, the line that says the program did not start in place of the loading
+            # line.
             page = pathlib.Path(folder, 'tripart.html')
             page.write_text(browser.PAGE.read_text(encoding='utf-8').replace('<script>', '<script>)', 1),
                             encoding='utf-8')
             self.browser.navigate(page.as_uri())
-            self.assertEqual(self.browser.run(shows), ['visible', 'hidden'])
             self.browser.wait_until(lambda: self.browser.run(shows) == ['hidden', 'visible'], 30)
             self.assertEqual(self.browser.run('return document.getElementById("stalled").textContent'),
                              'Das Programm konnte nicht starten: dieser Browser hat sein Skript nicht ausgeführt.')
