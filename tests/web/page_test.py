@@ -570,9 +570,10 @@ class PageTest(PageFixture):
         self.browser.run(RECORD_SAID)
         # Action: "=" twice on the same number.
         count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
-        for _ in range(2):
+        for times in (1, 2):
             self.browser.click('Command3')
-            self.browser.wait_until(lambda: self.browser.run('return said.at(-1)') == f'Ergebnis: {count.strip()}')
+            self.browser.wait_until(lambda: self.browser.run('return said.filter(text => text === arguments[0]).length',
+                                                             f'Ergebnis: {count.strip()}') == times)
         # Expected: the second time from nothing to the whole text again, a change that a screen
         # reader reads.
         said = f'Ergebnis: {count.strip()}'
