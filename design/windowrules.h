@@ -17,8 +17,8 @@ inline constexpr const char* kWarningTitle = "Startzahl";
 // The box for a run or a count that broke off.
 inline constexpr const char* kFailureTitle = "Fehler";
 
-// What a screen reader is told, without taking the focus, when a run ends and when "=" has
-// its result: the page's busy label and result box say it only to the eye.
+// What a screen reader is told, without taking the focus, when a run has ended well and when
+// "=" has its result: the page's busy label and result box say it only to the eye.
 inline constexpr const char* kRunEndedAnnouncement = "Die Rechnung ist fertig.";
 std::string ResultAnnouncement(std::string_view result);
 

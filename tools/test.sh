@@ -145,7 +145,8 @@ web_suite() {
   limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$stage_dir/web.xml" || status=$?
   counted_junit "$stage_dir/web.xml" "$status"
 }
-# The modules of tests/web/package-lock.json, from npm, once for each version of that file.
+# The modules of tests/web/package-lock.json, from npm, once for each version of that file:
+# axe-core for every engine, puppeteer-core for Firefox.
 npm_modules() {
   local stamp=tests/web/node_modules/.tripart-package-lock.json log
   ! cmp -s tests/web/package-lock.json "$stamp" || return 0
@@ -158,6 +159,7 @@ npm_modules() {
 }
 stage_web_chromium() {
   need_packages web
+  npm_modules || cannot_run
   stage_note "$(/usr/bin/chromium --version 2>/dev/null | head -n1)"
   web_suite chromium
 }
@@ -169,6 +171,7 @@ stage_web_firefox() {
 }
 stage_web_webkit() {
   need_packages web webkit
+  npm_modules || cannot_run
   stage_note "WebKitGTK $(dpkg-query -W -f='${Version}' libwebkit2gtk-4.1-0 | sed 's/-.*//')"
   web_suite webkit
 }

@@ -74,9 +74,7 @@ public:
     void SetBusy(bool visible) override
     {
         m_page.call<void>(kSetBusy, visible);
-        if (!visible) {
-            m_page.call<void>(kAnnounce, std::string(kRunEndedAnnouncement));
-        }
+        m_ran = m_ran || visible;
     }
     std::string StartText() const override { return m_page.call<std::string>(kStartText); }
     void SetStartText(const std::string& text) override { m_page.call<void>(kSetStartText, text); }
@@ -102,12 +100,25 @@ public:
 
     void ShowFailure(const std::string& message) override
     {
+        m_failed = true;
         m_page.call<void>(kShowMessage, std::string("critical"), std::string(kFailureTitle), message);
+    }
+
+    // A run's end is announced where it ended well: the busy label hides however it ends, and
+    // before a run that broke off says why.
+    void BeginRun() { m_ran = m_failed = false; }
+    void EndRun()
+    {
+        if (m_ran && !m_failed) {
+            m_page.call<void>(kAnnounce, std::string(kRunEndedAnnouncement));
+        }
     }
 
 private:
     val m_page = val::undefined();
     int m_degenerate = 0;
+    bool m_ran = false;
+    bool m_failed = false;
 };
 
 // The window lives as long as the page, and so does its run state.
@@ -242,12 +253,6 @@ val Design()
     scroll.set("maximum", kScrollMaximum);
     scroll.set("initial", kScrollInitial);
     scroll.set("stepUp", kScrollStepUp);
-    // What the start box will read at each value, for the bar's value text.
-    val texts = val::array();
-    for (int value = kScrollMinimum; value <= kScrollMaximum; ++value) {
-        texts.call<void>("push", Text(ScrollStartText(value).c_str()));
-    }
-    scroll.set("texts", texts);
     design.set("scroll", scroll);
 
     design.set("hiddenAtLoad", Names(HiddenAtLoad()));
@@ -316,16 +321,28 @@ void GmpFree(void* block, std::size_t) { std::free(block); }
 // turn and the page learns of its end from the runtime (page.js, library).
 
 // The page's load: the page draws the window from the design (Module.page.draw) and hands back
-// its window operations, checked here.
-extern "C" EMSCRIPTEN_KEEPALIVE void Form_Load()
+// its window operations, checked here. The result says whether there was the memory for it,
+// so that the page can name that cause; any other failure passes on to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE int Form_Load()
 {
-    mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
-    const val page = val::module_property("page").call<val>("draw", Design());
-    CheckOperations(page);
-    window.Attach(page);
+    try {
+        mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
+        const val page = val::module_property("page").call<val>("draw", Design());
+        CheckOperations(page);
+        window.Attach(page);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void Command1_Click() { GuardedRun(state, window); }
+// The run resumes here after its last turn, and the page learns of its end from the runtime.
+extern "C" EMSCRIPTEN_KEEPALIVE void Command1_Click()
+{
+    window.BeginRun();
+    GuardedRun(state, window);
+    window.EndRun();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void Command3_Click() { GuardedCount(window); }
 

@@ -13,95 +13,207 @@ const kindTags = {label: 'div', textbox: 'input', button: 'button', checkbox: 'l
                   picturebox: 'div'};
 const systemColours = {background: 'ButtonFace', foreground: 'ButtonText', boxBackground: 'Field',
                        boxForeground: 'FieldText'};
-let ended = false;
 const turnMessage = 'tripart: the run\'s turn';
+// Milliseconds a live region stays empty before an announcement: a few of the browser's frames.
+const announceDelay = 100;
 
-// One way for every failure: the message box, with what failed and that reloading may help; the
-// busy label hidden; the boxes left as they are, so that nothing typed is lost (it can still be
-// copied). The details go to the console as the browser reports them.
-let started = false;
-let aborted = false;
+// The page's life, one state at a time; `life.to` is the only place it changes, and every
+// handler asks it what it may do.
+//   loading  the runtime on its way, the window not yet shown
+//   ready    the window shown and waiting
+//   running  a Start run under way; between its turns the window works as ever
+//   failed   a failure ended the runtime for good: its message shown, the boxes kept to copy
+//            from; whatever would call the compiled code shows the message again
+//   ended    „Ende": the window gone, the page's last words in its place; no key or click
+//            does anything more
+const transitions = {
+  loading: ['ready', 'failed'],
+  ready: ['running', 'failed', 'ended'],
+  running: ['ready', 'failed', 'ended'],
+  failed: ['ended'],
+  ended: [],
+};
+const life = {
+  state: 'loading',
+  is(...states) {
+    return states.includes(this.state);
+  },
+  to(next) {
+    if (!transitions[this.state].includes(next)) {
+      throw new Error(`tripart: no way from ${this.state} to ${next}`);
+    }
+    this.state = next;
+    // For the styles (shell.html: the page whose script never runs) and whoever tests the page.
+    document.documentElement.dataset.state = next;
+  },
+};
+document.documentElement.dataset.state = life.state;
+
 // The library's failure title (kFailureTitle): the library may not be there to ask.
 const failureTitle = 'Fehler';
 const reloadHint = 'Neu laden kann helfen.';
 
-let failures = 0;
+// What a failure is put down to, as its message names it; the engine's own words, in English
+// and for whoever looks into it, go to the console only.
+const startCauses = {
+  refused: 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen',
+  memory: 'dem Browser fehlt der Speicher dafür',
+  mismatch: 'die Seite und ihr Programmcode passen nicht zusammen',
+};
+const runCauses = {
+  abort: 'Abbruch',
+  program: 'Fehler im Programmcode',
+  memory: 'zu wenig Speicher',
+  script: 'Skriptfehler',
+};
+const engine = typeof WebAssembly === 'object' ? WebAssembly : {};
+const isA = (error, type) => typeof type === 'function' && error instanceof type;
+const detail = error => String(error && error.message || error);
+const outOfMemory = error => isA(error, RangeError) && /memory|alloc/i.test(detail(error));
+// A trap of the compiled code, or its stack overflowing (RangeError in Chromium and WebKit,
+// InternalError in Firefox).
+const programFault = error => isA(error, engine.RuntimeError) || /call stack|recursion/i.test(detail(error));
 
-function fail(reason, error) {
-  failures++;
+// Before the window is up: the module refused, its memory not there, or the page's script and
+// the compiled code not of one build.
+function instantiateCause(error) {
+  if (isA(error, engine.LinkError)) {
+    return startCauses.mismatch;
+  }
+  return outOfMemory(error) ? startCauses.memory : startCauses.refused;
+}
+const loadCause = error => (outOfMemory(error) ? startCauses.memory : startCauses.mismatch);
+function runCause(error) {
+  if (outOfMemory(error)) {
+    return runCauses.memory;
+  }
+  return programFault(error) ? runCauses.program : runCauses.script;
+}
+
+// One way for every failure: the runtime ended, so that nothing runs on in a state no message
+// explains; the message box, with what failed and that reloading may help; the busy label
+// hidden; the boxes left as they are, so that nothing typed is lost (it can still be copied).
+// The details go to the console as the browser reports them. A failure after the first, and
+// any on the ended page, goes to the console only.
+let failure = null;
+
+function fail(cause, error, {aborting = true} = {}) {
   if (error !== undefined) {
     console.error(error);
+  }
+  if (life.is('failed', 'ended')) {
+    return;
+  }
+  const startUp = life.is('loading');
+  life.to('failed');
+  if (aborting) {
+    Module.onAbort = null;
+    // As an abort of the runtime's own ends it: it stops resuming a run (Asyncify) and calling
+    // back. The runtime says so in the console; its error is of no further use.
+    try {
+      abort(error === undefined ? cause : detail(error));
+    } catch (ended) {
+      // the runtime's way of saying it ended
+    }
   }
   const busy = document.getElementById('Label2');
   if (busy) {
     busy.hidden = true;
   }
-  const text = started
-    ? `Das Programm ist auf einen unerwarteten Fehler gestoßen (${reason}). Was in den Feldern steht, bleibt ` +
-      `stehen und lässt sich kopieren. ${reloadHint}`
-    : `Das Programm konnte nicht starten: ${reason}. ${reloadHint}`;
-  if (!started) {
+  if (startUp) {
     document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
   }
+  failure = startUp
+    ? `Das Programm konnte nicht starten: ${cause}. ${reloadHint}`
+    : `Das Programm ist auf einen unerwarteten Fehler gestoßen (${cause}). Was in den Feldern steht, bleibt ` +
+      `stehen und lässt sich kopieren. ${reloadHint}`;
+  showFailureAgain();
+}
+
+// The failure's message, shown again where the failed page is asked to do what only the ended
+// runtime could.
+function showFailureAgain() {
   const dialog = document.getElementById('message');
-  // A failure that follows from the first adds nothing to its message; one that comes while a
-  // warning or the information box is open takes its place.
   if (dialog.open && dialog.className === 'critical') {
     return;
   }
+  // A warning or the information box open when the failure came gives way to it.
   if (dialog.open) {
     dialog.close();
   }
-  showMessage('critical', failureTitle, text);
+  showMessage('critical', failureTitle, failure);
 }
 
-const detail = error => String(error && error.message || error);
-
-// The runtime ends on an abort (the compiled code refused or broken): nothing may call it again.
-Module.onAbort = what => {
-  aborted = true;
-  fail(started ? `Abbruch: ${detail(what)}` : 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen');
-};
-addEventListener('error', event => fail(`Skriptfehler: ${detail(event.error || event.message)}`));
-addEventListener('unhandledrejection', event => fail(`Skriptfehler: ${detail(event.reason)}`));
+// Before the window is up, what failed is the module's instantiation until the runtime says it
+// is initialised (the runtime's runtimeInitialized), and Form_Load after.
+function causeOf(error) {
+  if (!life.is('loading')) {
+    return runCause(error);
+  }
+  return typeof runtimeInitialized !== 'undefined' && runtimeInitialized ? loadCause(error) : instantiateCause(error);
+}
+Module.onAbort = what => fail(life.is('loading') ? causeOf(what) : runCauses.abort, what, {aborting: false});
+addEventListener('error', event => fail(causeOf(event.error), event.error || event.message));
+addEventListener('unhandledrejection', event => fail(causeOf(event.reason), event.reason));
 
 // The one way into the library: its exported handlers by name (bindings.cpp), each a plain
-// function of whole numbers. What breaks on the way ends in the failure message.
+// function of whole numbers. What breaks on the way ends the runtime, as an abort does: the
+// runtime's exception wrappers let an error that is no C++ exception (a trap, a script's
+// error in a window operation) pass every C++ clean-up on its way out, so the library's state
+// would be left as the failure found it.
 function library(name, ...args) {
-  if (aborted) {
-    fail('das Programm wurde schon abgebrochen');
+  if (life.is('failed')) {
+    showFailureAgain();
+    return undefined;
+  }
+  if (!life.is('loading', 'ready', 'running')) {
     return undefined;
   }
   try {
     return Module[`_${name}`](...args);
   } catch (error) {
-    fail(started ? `${name}: ${detail(error)}` : 'die Seite und ihr Programmcode passen nicht zusammen', error);
+    fail(causeOf(error), error);
     return undefined;
   }
 }
 
 // "Start": the run gives the browser its turns, so the handler returns at the first of them
-// and the runtime says when the run ends (web/CMakeLists.txt). A second "Start" meanwhile is
-// refused here, as the library would refuse it, before it reaches the library.
-let run = null;
+// and the runtime says when the run ends (web/CMakeLists.txt). A second "Start" meanwhile gets
+// the run under way, as the library would refuse another.
+let run = Promise.resolve();
 
 function startRun() {
-  // After an abort the run in progress never ends; the library refuses with the message again.
-  if (run && !aborted) {
+  if (life.is('running')) {
     return run;
   }
-  library('Command1_Click');
-  // Asyncify is the runtime's: the run paused at a turn while it holds data to resume from.
-  if (!aborted && Asyncify.currData) {
-    const current = Asyncify.whenDone().catch(error => fail(`Start: ${detail(error)}`, error)).finally(() => {
-      if (run === current) {
-        run = null;
-      }
-    });
-    run = current;
-    return current;
+  if (life.is('failed')) {
+    showFailureAgain();
   }
-  return Promise.resolve();
+  if (!life.is('ready')) {
+    return Promise.resolve();
+  }
+  life.to('running');
+  library('Command1_Click');
+  if (!life.is('running')) {
+    return Promise.resolve();
+  }
+  // Asyncify is the runtime's: the run paused at a turn while it holds data to resume from.
+  // Where the memory for that data could not be had, the runtime is left half way into the
+  // pause, and the run lost.
+  if (Asyncify.state !== Asyncify.State.Normal) {
+    fail(runCauses.memory);
+    return Promise.resolve();
+  }
+  if (!Asyncify.currData) {
+    life.to('ready');
+    return Promise.resolve();
+  }
+  run = Asyncify.whenDone().then(() => {
+    if (life.is('running')) {
+      life.to('ready');
+    }
+  }, error => fail(runCause(error), error));
+  return run;
 }
 
 function fontFamilies(font, design) {
@@ -223,20 +335,19 @@ const within = (element, x, y) => {
 };
 
 // VScroll1: two arrows and nothing between them (at this height the desktop's bar has no room
-// for a thumb either). It takes the keys Qt's scroll bar takes, as they act there: the arrows
-// and page keys step as its arrows do, Home goes to its minimum and End to its maximum. Its
-// value text is what the start box will read.
+// for a thumb either). It scrolls nothing; it sets a value, the start box's, so a screen reader
+// meets it as a slider, whose value text is the start box's text (wire). Its keys are a
+// slider's and those of Qt's scroll bar: up and right step as its upper arrow does, down and
+// left as its lower one, the page keys as the arrows, Home goes to its minimum and End to its
+// maximum.
 function makeScrollBar(element, range) {
   element.tabIndex = 0;
-  element.setAttribute('role', 'scrollbar');
+  element.setAttribute('role', 'slider');
   element.setAttribute('aria-orientation', 'vertical');
   element.setAttribute('aria-valuemin', range.minimum);
   element.setAttribute('aria-valuemax', range.maximum);
   let value = range.initial;
-  const show = () => {
-    element.setAttribute('aria-valuenow', value);
-    element.setAttribute('aria-valuetext', range.texts[value - range.minimum]);
-  };
+  const show = () => element.setAttribute('aria-valuenow', value);
   show();
   const up = document.createElement('div');
   const down = document.createElement('div');
@@ -284,8 +395,9 @@ function makeScrollBar(element, range) {
     }
   }
   element.addEventListener('keydown', event => {
-    const to = {ArrowUp: value + range.stepUp, PageUp: value + range.stepUp, ArrowDown: value - range.stepUp,
-                PageDown: value - range.stepUp, Home: range.minimum, End: range.maximum}[event.key];
+    const to = {ArrowUp: value + range.stepUp, ArrowRight: value + range.stepUp, PageUp: value + range.stepUp,
+                ArrowDown: value - range.stepUp, ArrowLeft: value - range.stepUp, PageDown: value - range.stepUp,
+                Home: range.minimum, End: range.maximum}[event.key];
     if (to !== undefined) {
       event.preventDefault();
       moveTo(to);
@@ -428,6 +540,9 @@ const scrollBars = new Map();
 
 function buildWindow(design) {
   document.title = design.title;
+  // The page's heading, for a screen reader's way through it: the window's title, which the
+  // window shows in the browser's tab only.
+  document.getElementById('heading').textContent = design.title;
   const client = document.getElementById('client');
   client.style.width = `${design.clientWidth}px`;
   client.style.height = `${design.clientHeight}px`;
@@ -538,7 +653,8 @@ class ReportBox {
 // hold no line break and turns a pasted one into a blank or drops it, so that the warning for
 // "1⏎2" would quote another text. The box's text is kept here, and the <input> shows it as the
 // desktop does, character for character, so that a place in the one is the same place in the
-// other.
+// other. A paste is the browser's, as into any box, so that it sees nothing refused; what it
+// dropped or changed is mended after it.
 const shownAs = text => text.replace(/[\0-\x08\n-\x1f\u2028\u2029\ufffc]/g, ' ');
 
 class LineBox {
@@ -547,6 +663,7 @@ class LineBox {
     this.value = input.value;
     this.shown = input.value;
     this.pasting = false;
+    this.pasted = null;
     // The last texts that showed otherwise than they were, by how they showed.
     this.held = new Map();
     input.addEventListener('paste', event => this.paste(event));
@@ -567,23 +684,34 @@ class LineBox {
     this.input.value = this.shown;
   }
 
+  // What is pasted, and where: the browser pastes next (edited).
   paste(event) {
-    if (this.input.readOnly) {
-      return;
-    }
-    event.preventDefault();
-    const text = event.clipboardData.getData('text/plain');
     const {selectionStart: start, selectionEnd: end} = this.input;
-    const value = this.text().slice(0, start) + text + this.value.slice(end);
-    // Inserted as typing is, so that the browser's undo takes the paste back in one step.
-    this.pasting = true;
-    const inserted = document.execCommand('insertText', false, shownAs(text));
-    this.pasting = false;
-    if (!inserted) {
-      this.input.value = shownAs(value);
-      this.input.setSelectionRange(start + text.length, start + text.length);
+    this.pasted = this.input.readOnly ? null : {text: event.clipboardData.getData('text/plain'), start, end,
+                                                value: this.text(), shown: this.input.value};
+  }
+
+  mendPaste() {
+    const {text, start, end, value, shown} = this.pasted;
+    this.pasted = null;
+    const wanted = shownAs(text);
+    const showing = shown.slice(0, start) + wanted + shown.slice(end);
+    if (this.input.value !== showing) {
+      // The browser's paste taken back and the text put in as the desktop's box shows it, both
+      // as typing is, so that the browser's undo takes the paste back in one step; where the
+      // browser cannot undo, what it pasted is replaced.
+      this.pasting = true;
+      if (!(document.execCommand('undo') && this.input.value === shown)) {
+        this.input.setSelectionRange(start, this.input.value.length - (shown.length - end));
+      }
+      const inserted = document.execCommand('insertText', false, wanted);
+      this.pasting = false;
+      if (!inserted) {
+        this.input.value = showing;
+        this.input.setSelectionRange(start + wanted.length, start + wanted.length);
+      }
     }
-    this.keep(value, this.input.value);
+    this.keep(value.slice(0, start) + text + value.slice(end), this.input.value);
   }
 
   keep(value, shown) {
@@ -604,6 +732,11 @@ class LineBox {
     if (this.pasting) {
       return;
     }
+    if (this.pasted && event.inputType === 'insertFromPaste') {
+      this.mendPaste();
+      return;
+    }
+    this.pasted = null;
     const now = this.input.value;
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
       // The browser's undo and redo bring back a text as it showed.
@@ -662,6 +795,10 @@ function fitWindow() {
 function printTexts(boxes) {
   const printout = document.getElementById('printout');
   addEventListener('beforeprint', () => {
+    // The ended page prints as it shows: its last words only.
+    if (life.is('ended')) {
+      return;
+    }
     printout.replaceChildren(...boxes.map(box => {
       const text = document.createElement('pre');
       const {fontFamily, fontSize, lineHeight} = box.area.style;
@@ -682,7 +819,10 @@ function showMessage(kind, title, text) {
 }
 
 function end() {
-  ended = true;
+  if (!life.is('ready', 'running', 'failed')) {
+    return;
+  }
+  life.to('ended');
   // A page may close only a window that a script opened; everywhere else it says it is done.
   window.close();
   document.getElementById('frmtripart').remove();
@@ -705,8 +845,9 @@ function wire(controls, design) {
     if (event.source === window && event.data === turnMessage && resume) {
       const next = resume;
       resume = null;
-      // After "Ende" the run never gets its turn back: it is abandoned where it stands.
-      if (!ended) {
+      // After "Ende" the run never gets its turn back: it is abandoned where it stands; after a
+      // failure the runtime that would resume it has ended.
+      if (life.is('running')) {
         next();
       }
     }
@@ -718,8 +859,25 @@ function wire(controls, design) {
   // Nothing takes the focus when a run starts; a screen reader hears of it as the busy label
   // appears.
   c('Label2').setAttribute('role', 'alert');
-  // The live region that tells a screen reader of a run's end and of a result, politely.
+  // The live region that tells a screen reader of a run's end and of a result, politely. It is
+  // emptied first and given the text a moment later, so that the browser tells the screen reader
+  // of a change from nothing to the whole text, also where the text is the one said last (a
+  // second "=" on the same number): it passes a region's changes on with the frames it draws.
   const said = document.getElementById('announcement');
+  const announce = text => {
+    said.textContent = '';
+    setTimeout(() => {
+      if (!life.is('ended')) {
+        said.textContent = text;
+      }
+    }, announceDelay);
+  };
+  // The slider's value text says what the start box reads, however it came to read it.
+  const slider = c('VScroll1');
+  const startBox = c('txtN(0)');
+  const sayStart = () => slider.setAttribute('aria-valuetext', startBox.value);
+  sayStart();
+  startBox.addEventListener('input', sayStart);
   const operations = {
     degenerateState: () => (box.checked ? 1 : 0),
     setBusy: visible => {
@@ -731,7 +889,10 @@ function wire(controls, design) {
       }
     },
     startText: () => start.text(),
-    setStartText: text => start.set(text),
+    setStartText: text => {
+      start.set(text);
+      sayStart();
+    },
     listText: () => list.text(),
     setListText: text => list.set(text),
     appendListText: piece => list.append(piece),
@@ -742,7 +903,7 @@ function wire(controls, design) {
     setInputText: text => input.set(text),
     setResultText: text => result.set(text),
     showMessage,
-    announce: text => { said.textContent = text; },
+    announce,
   };
 
   c('Command1').addEventListener('click', () => { startRun(); });
@@ -750,8 +911,11 @@ function wire(controls, design) {
   c('Command3').addEventListener('click', () => library('Command3_Click'));
   c('VScroll1').setAttribute('aria-controls', c('txtN(0)').id);
   c('VScroll1').addEventListener('change', event => library('VScroll1_Change', event.detail));
-  document.getElementById(design.menuName).addEventListener(
-      'click', () => showMessage('information', design.infoTitle, design.infoCredit));
+  document.getElementById(design.menuName).addEventListener('click', () => {
+    if (life.is('ready', 'running', 'failed')) {
+      showMessage('information', design.infoTitle, design.infoCredit);
+    }
+  });
   printTexts([list, table]);
 
   // The window's Tab order goes round within it, as on the desktop, instead of into the
@@ -772,9 +936,9 @@ function wire(controls, design) {
       first.focus();
     }
   });
-  // F10 reaches the menu bar, as on the desktop.
+  // F10 reaches the menu bar, as on the desktop, while there is one.
   document.addEventListener('keydown', event => {
-    if (event.key === 'F10') {
+    if (event.key === 'F10' && life.is('ready', 'running', 'failed')) {
       event.preventDefault();
       document.getElementById(design.menuName).focus();
     }
@@ -801,8 +965,11 @@ const nextTask = () => new Promise(resolve => setTimeout(resolve));
 
 Module.onRuntimeInitialized = async () => {
   await nextTask();
-  library('Form_Load');
-  if (failures) {
+  // Form_Load says whether it had the memory to draw the window.
+  if (library('Form_Load') === 0) {
+    fail(startCauses.memory);
+  }
+  if (!life.is('loading')) {
     return;
   }
   // The window in the page's own faces from its first frame: on a web server they are files of
@@ -810,13 +977,16 @@ Module.onRuntimeInitialized = async () => {
   const faces = ['16px "tripart Sans"', 'bold 16px "tripart Sans"', '16px "tripart Mono"'];
   await Promise.all(faces.map(face => document.fonts.load(face))).catch(() => null);
   await nextTask();
-  show();
+  // A failure may have come meanwhile.
+  if (life.is('loading')) {
+    show();
+  }
 };
 
 function show() {
   const design = Module.design;
   const controls = Module.page.controls;
-  started = true;
+  life.to('ready');
   // Form_Load
   for (const name of design.hiddenAtLoad) {
     controls.get(name).hidden = true;
@@ -835,7 +1005,7 @@ function show() {
   // Warmed up for "=" when its box first takes the focus, while a number is typed or pasted:
   // not while the page opens, when its longest step would keep a slow phone from a first tap.
   const warmUp = step => (window.requestIdleCallback || setTimeout)(() => {
-    if (!ended && !aborted && library('WarmUp', step)) {
+    if (life.is('ready', 'running') && library('WarmUp', step)) {
       warmUp(step + 1);
     }
   });

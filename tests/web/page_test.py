@@ -143,6 +143,55 @@ Object.defineProperty(Module, 'page', {
 
 # The page's start-up failure, as a user reads it.
 NOT_STARTED = 'Das Programm konnte nicht starten: '
+
+
+def instantiate_fails(error):
+    """A hook with which the browser fails to instantiate the module with `error`."""
+    return ('WebAssembly.instantiate = WebAssembly.instantiateStreaming = '
+            f'() => Promise.reject({error});')
+
+
+def at_third_row(what):
+    """A hook that does `what` in the window operation as it is to write the third table row."""
+    return CONTRACT_HOOK % ('''operations => {
+  const append = operations.appendTableText;
+  let rows = 0;
+  operations.appendTableText = piece => {
+    if (++rows === 3) {
+      %s;
+    }
+    return append(piece);
+  };
+  return operations;
+}''' % what)
+
+
+START = 'document.getElementById("Command1").click();'
+# What the live region says now.
+ANNOUNCED = 'return document.getElementById("announcement").textContent'
+# Records in `said` what the live region holds, each time it changes.
+RECORD_SAID = """window.said = [];
+const region = document.getElementById('announcement');
+new MutationObserver(() => said.push(region.textContent)).observe(region, {childList: true, characterData: true,
+                                                                            subtree: true});"""
+
+# axe-core, Deque's engine of accessibility rules, from npm (package-lock.json).
+AXE = pathlib.Path(__file__).with_name('node_modules') / 'axe-core' / 'axe.min.js'
+# The rules of WCAG 2.0 to 2.2, A and AA, and axe's best practice, on the whole page: each
+# violation as its rule, the element's selector and its impact.
+AXE_RUN = """const done = arguments[arguments.length - 1];
+axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa',
+                                                    'best-practice']}})
+  .then(result => done(result.violations.flatMap(v => v.nodes.map(n => [v.id, n.target.join(' '), v.impact]))),
+        error => done([['axe failed', String(error), '']]));"""
+# Where the design answers a finding, not the page: (rule, element) and why. Nothing else is
+# left out of axe's rules.
+AXE_ANSWERED = {
+    ('target-size', '#VScroll1'):
+        'The design draws the scroll bar 17 pixels wide, overlapping the start box by one; the start box, '
+        '61 × 29 pixels, sets the same start number beside it: the equivalent control that WCAG 2.2 '
+        '(2.5.8, Target Size) allows instead.',
+}
 # Ends the WebAssembly memory's growth, then takes all of it that is free but for `arguments[0]`
 # bytes, so that the next larger allocation fails.
 FILL_MEMORY = '''
@@ -222,8 +271,7 @@ class PageTest(PageFixture):
                 self.assertEqual(self.value('Text2'), list_)
                 self.assertEqual(self.value('txtN(0)'), '100' if start == '150' else start)
                 self.assertFalse(self.displayed('Label2'))
-                self.assertEqual(self.browser.run('return document.getElementById("announcement").textContent'),
-                                 'Die Rechnung ist fertig.')
+                self.browser.wait_until(lambda: self.browser.run(ANNOUNCED) == 'Die Rechnung ist fertig.')
         # Everything came from the page's own file: no other resource was asked for.
         fetched = self.browser.run('return performance.getEntriesByType("resource").map(e => e.name)')
         self.assertEqual([name for name in fetched if not name.startswith('data:')], [])
@@ -261,8 +309,10 @@ class PageTest(PageFixture):
         for pasted, keys, held, shown in cases:
             with self.subTest(pasted=pasted, keys=keys):
                 self.setUp()
+                # What the browser learns of the paste once the box has handled it.
+                self.browser.run('addEventListener("paste", event => { window.refused = event.defaultPrevented; })')
                 self.paste_into('txtN(0)', pasted, *keys)
-                self.assertEqual(self.value('txtN(0)'), shown)
+                self.assertEqual((self.value('txtN(0)'), self.browser.run('return refused')), (shown, False))
                 expected = native('reporttexts', held, '0')
                 if expected.returncode == 0:
                     browser.run_start(self.browser)
@@ -319,8 +369,8 @@ class PageTest(PageFixture):
         self.assertEqual(len(result), 200000)
         self.assertEqual(self.value('Text5'), result)
         self.assertEqual(self.value('Text4'), box)
-        self.assertEqual(self.browser.run('return document.getElementById("announcement").textContent'),
-                         f'Ergebnis: eine Zahl mit {len(result.strip())} Stellen')
+        self.browser.wait_until(lambda: self.browser.run(ANNOUNCED) ==
+                                f'Ergebnis: eine Zahl mit {len(result.strip())} Stellen')
 
     def test_layout_at_100_percent_and_a_larger_scale(self):
         for zoom in (1, self.browser.larger_scale):
@@ -382,48 +432,66 @@ class PageTest(PageFixture):
 
     def test_every_failure_ends_in_a_german_message_and_keeps_what_was_typed(self):
         # (case, run ahead of the page's scripts, run once the window is up with texts typed, or
-        # None where it never comes up, how the message begins)
+        # None where it never comes up, the cause the message names)
         cases = [
-            ('a module the browser refuses',
-             'WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(new Error("refused"));',
-             None, NOT_STARTED + 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen.'),
+            ('a module the browser refuses', instantiate_fails('new WebAssembly.CompileError("refused")'), None,
+             NOT_STARTED + 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen.'),
+            ('no memory for the module', instantiate_fails('new RangeError("Out of memory: forced")'), None,
+             NOT_STARTED + 'dem Browser fehlt der Speicher dafür.'),
+            ('a module of another build', instantiate_fails('new WebAssembly.LinkError("forced")'), None,
+             NOT_STARTED + 'die Seite und ihr Programmcode passen nicht zusammen.'),
             ('an abort in the middle of a run', '',
-             'document.getElementById("Command1").click(); try { abort("forced"); } catch (error) {}',
-             'Das Programm ist auf einen unerwarteten Fehler gestoßen (Abbruch: '),
+             'document.getElementById("Command1").click(); try { abort("forced"); } catch (error) {}', 'Abbruch'),
             # Thrown by a script of the page's own: the browser tells a page nothing of what a
             # script of another origin, the driver's, throws.
             ('an uncaught exception', 'window.later = () => setTimeout(() => { throw new Error("forced"); });',
-             'later();', 'Das Programm ist auf einen unerwarteten Fehler gestoßen (Skriptfehler: '),
+             'later();', 'Skriptfehler'),
             ('a rejected promise', 'window.later = () => setTimeout(() => Promise.reject(new Error("forced")));',
-             'later();',
-             'Das Programm ist auf einen unerwarteten Fehler gestoßen (Skriptfehler: '),
+             'later();', 'Skriptfehler'),
+            # A run broken off at its third row by an error that is no C++ exception: it passes
+            # every C++ clean-up on its way out of the compiled code.
+            ('a window operation that throws', at_third_row('throw new Error("forced")'), START, 'Skriptfehler'),
+            # The allocator's free on an address beyond the memory reads a block's header there.
+            ('a trap in the compiled code', at_third_row('Module._free(-16)'), START, 'Fehler im Programmcode'),
         ]
         with tempfile.TemporaryDirectory(prefix='tripart-failure-') as folder:
-            for case, hook, action, begins in cases:
+            for case, hook, action, cause in cases:
                 with self.subTest(case):
                     self.hooked(folder, hook)
                     if action is not None:
                         self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
                         self.type_into('txtN(0)', '100')
-                        self.type_into('Text2', 'meine Notizen')
+                        self.type_into('Text5', 'meine Notizen')
                         self.browser.run(action)
                     self.browser.wait_until(self.message_open, 30)
                     title, text = self.message()
                     self.assertEqual(title, 'Fehler')
-                    self.assertTrue(text.startswith(begins) and text.endswith('Neu laden kann helfen.'), text)
                     if action is None:
+                        self.assertEqual(text, cause + ' Neu laden kann helfen.')
                         self.assertEqual(self.browser.run('return document.getElementById("status").textContent'),
                                          'Das Programm konnte nicht starten.')
                         self.assertFalse(self.displayed('frmtripart'))
-                    else:
-                        self.assertFalse(self.displayed('Label2'))
-                        self.assertEqual((self.value('txtN(0)'), self.value('Text2')), ('100', 'meine Notizen'))
-                    if 'abort' in case:
-                        # "Start" on the aborted program says so again, rather than nothing.
+                        continue
+                    self.assertEqual(text, f'Das Programm ist auf einen unerwarteten Fehler gestoßen ({cause}). Was in '
+                                           'den Feldern steht, bleibt stehen und lässt sich kopieren. Neu laden kann '
+                                           'helfen.')
+                    self.assertFalse(self.displayed('Label2'))
+                    self.assertEqual((self.value('txtN(0)'), self.value('Text5')), ('100', 'meine Notizen'))
+                    if 'trap' in case and shots_folder():
+                        self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-trap.png'))
+                    # "Start" and "=" on the ended runtime show the message again, rather than
+                    # nothing, and change nothing. (What the run wrote before it broke off reaches
+                    # the table with the next frame.)
+                    self.browser.run_async('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))')
+                    table = self.value('Text1')
+                    for control in ('Command1', 'Command3'):
                         self.browser.click('message-ok')
-                        self.browser.click('Command1')
+                        self.assertFalse(self.message_open())
+                        self.browser.click(control)
                         self.browser.wait_until(self.message_open)
-                        self.assertIn('(das Programm wurde schon abgebrochen)', self.message()[1])
+                        self.assertEqual(self.message(), [title, text])
+                    self.assertEqual((self.value('Text1'), self.value('Text5')), (table, 'meine Notizen'))
+                    self.assertNotEqual(self.browser.run(ANNOUNCED), 'Die Rechnung ist fertig.')
 
     def test_memory_running_out_in_a_count_gives_the_desktops_message(self):
         # State: the memory taken but for 64 KiB and not to grow. Action: "=" on ever longer
@@ -445,9 +513,40 @@ class PageTest(PageFixture):
         self.assertEqual(outcomes[0], 'counted')
         self.assertEqual(outcomes[-1], ['Fehler', 'Die Rechnung ist abgebrochen: zu wenig Speicher.'])
 
+    def test_memory_running_out_in_a_run_is_said_and_its_end_not_announced(self):
+        # (memory left but for, the message): a run that cannot hold a perimeter's list breaks
+        # off as on the desktop and the page goes on; one for which the runtime cannot hold its
+        # pause ends the runtime. Neither is announced as done.
+        cases = [(1 << 12, 'Die Rechnung ist abgebrochen: zu wenig Speicher.', '12', 'Ergebnis: 3'),
+                 (1 << 11, 'Das Programm ist auf einen unerwarteten Fehler gestoßen (zu wenig Speicher). Was in den '
+                           'Feldern steht, bleibt stehen und lässt sich kopieren. Neu laden kann helfen.', '12', None)]
+        with tempfile.TemporaryDirectory(prefix='tripart-memory-') as folder:
+            for left, message, formula, result in cases:
+                with self.subTest(left=left):
+                    # State: the memory full, no counts warming up in idle time to take a share.
+                    self.hooked(folder, 'window.requestIdleCallback = () => 0;')
+                    self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+                    self.browser.run(RECORD_SAID)
+                    self.browser.run(FILL_MEMORY, left)
+                    # Action: "Start" on the longest lists, then "=".
+                    self.type_into('txtN(0)', '100')
+                    self.browser.click('Check1.box')
+                    self.browser.click('Command1')
+                    self.browser.wait_until(self.message_open)
+                    self.assertEqual(self.message(), ['Fehler', message])
+                    self.browser.click('message-ok')
+                    self.type_into('Text4', formula)
+                    self.browser.click('Command3')
+                    # Expected: a result where the page went on, and a run's end announced in neither.
+                    if result:
+                        self.browser.wait_until(lambda: self.browser.run('return said.at(-1)') == result)
+                    else:
+                        self.assertEqual(self.message(), ['Fehler', message])
+                    self.assertNotIn('Die Rechnung ist fertig.', self.browser.run('return said'))
+
     # Each control's role, as the desktop's accessibility reports it for its kind of control.
     ROLES = {'txtN(0)': 'textbox', 'Command1': 'button', 'Text2': 'textbox', 'Text1': 'textbox', 'Command2': 'button',
-             'Check1': 'checkbox', 'VScroll1': 'scrollbar', 'Text3': 'textbox', 'Picture1': 'img',
+             'Check1': 'checkbox', 'VScroll1': 'slider', 'Text3': 'textbox', 'Picture1': 'img',
              'Picture2': 'group', 'Text4': 'textbox', 'Command3': 'button', 'Text5': 'textbox'}
 
     def test_accessible_names_and_roles(self):
@@ -458,10 +557,83 @@ class PageTest(PageFixture):
                                           'document.getElementById(arguments[0])).id', control)
                 self.assertEqual(self.browser.accessible(target, name, self.ROLES[control]),
                                  (name, self.ROLES[control]))
-        # The scroll bar says which box it sets and what that box will read.
-        self.assertEqual(self.browser.run('const bar = document.getElementById("VScroll1"); return '
-                                          '[bar.getAttribute("aria-controls"), bar.getAttribute("aria-valuetext")]'),
-                         ['txtN(0)', '10'])
+        # The scroll bar, a slider, says which box it sets and what that box reads, however it
+        # came to read it.
+        slider = ('const bar = document.getElementById("VScroll1"); return [bar.getAttribute("aria-controls"), '
+                  'bar.getAttribute("aria-orientation"), bar.getAttribute("aria-valuetext")]')
+        for step, reads in [('at load', '3'), ('txtN(0)', '42'), (Keys.ARROW_UP, '20'), (Keys.ARROW_LEFT, '10'),
+                            (Keys.ARROW_RIGHT, '20'), (Keys.END, '100')]:
+            if step == 'txtN(0)':
+                self.type_into(step, reads)
+            elif step != 'at load':
+                self.browser.keys_into('VScroll1', step)
+            self.assertEqual(self.browser.run(slider), ['txtN(0)', 'vertical', reads], step)
+
+    def test_the_live_region_says_a_result_again(self):
+        # State: what the live region holds, recorded as it changes.
+        self.browser.run(RECORD_SAID)
+        # Action: "=" twice on the same number.
+        count = native('reporttexts', '--formula', text='333').stdout[:-1].split('\n----\n')[1]
+        for times in (1, 2):
+            self.browser.click('Command3')
+            self.browser.wait_until(lambda: self.browser.run('return said.filter(text => text === arguments[0]).length',
+                                                             f'Ergebnis: {count.strip()}') == times)
+        # Expected: the second time from nothing to the whole text again, a change that a screen
+        # reader reads.
+        said = f'Ergebnis: {count.strip()}'
+        self.assertEqual(self.browser.run('return said'), [said, '', said])
+
+    def test_axe_finds_nothing_as_loaded_after_a_run_and_with_the_information_box(self):
+        source = AXE.read_text(encoding='utf-8')
+        for state, action in [('as loaded', lambda: None), ('after a Start run', lambda: browser.run_start(self.browser)),
+                              ('with the information box open', lambda: self.browser.click('cmdinfo'))]:
+            with self.subTest(state):
+                self.setUp()
+                action()
+                self.browser.run(source)
+                found = self.browser.run_async(AXE_RUN)
+                self.assertEqual([f for f in found if tuple(f[:2]) not in AXE_ANSWERED], [])
+
+    def test_after_ende_no_key_or_click_does_anything(self):
+        with tempfile.TemporaryDirectory(prefix='tripart-ended-') as folder:
+            # State: the page ended by "Ende", what it writes to the console as an error recorded;
+            # the tab's closing recorded instead of done (automation opened it, so it would close).
+            self.hooked(folder, CONTRACT_HOOK % 'operations => operations')
+            self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+            self.browser.run('window.close = () => {};')
+            self.browser.click('Command2')
+            # Action: the keys that reach the window's menu and controls, and a click on what is
+            # left. The keys are the page's only, dispatched by a script: a browser's own F10 takes
+            # the keys that follow to its own menu (Firefox's).
+            self.browser.run('''for (const key of ['F10', 'Tab', 'Enter', ' ', 'ArrowUp', 'Escape']) {
+  for (const type of ['keydown', 'keyup']) {
+    (document.activeElement || document.body).dispatchEvent(new KeyboardEvent(type, {key, bubbles: true}));
+  }
+}''')
+            self.browser.click('ended')
+            # Expected: the page's last words and nothing else.
+            self.assertEqual(self.browser.run('return [document.getElementById("frmtripart"), loggedErrors, '
+                                              'document.getElementById("message").open, '
+                                              'document.getElementById("ended").textContent]'),
+                             [None, [], False, 'Das Programm ist beendet. Dieses Fenster kann jetzt geschlossen werden.'])
+            self.assertTrue(self.displayed('ended'))
+            if shots_folder():
+                self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-ended-f10.png'))
+
+    def test_a_page_whose_script_never_runs_says_so(self):
+        shows = 'return ["status", "stalled"].map(id => getComputedStyle(document.getElementById(id)).visibility)'
+        self.assertFalse(self.displayed('stalled'))
+        with tempfile.TemporaryDirectory(prefix='tripart-stalled-') as folder:
+            # State: the page's script made one that the browser cannot parse. Expected: a few
+            # seconds later, the line that says the program did not start in place of the loading
+            # line.
+            page = pathlib.Path(folder, 'tripart.html')
+            page.write_text(browser.PAGE.read_text(encoding='utf-8').replace('<script>', '<script>)', 1),
+                            encoding='utf-8')
+            self.browser.navigate(page.as_uri())
+            self.browser.wait_until(lambda: self.browser.run(shows) == ['hidden', 'visible'], 30)
+            self.assertEqual(self.browser.run('return document.getElementById("stalled").textContent'),
+                             'Das Programm konnte nicht starten: dieser Browser hat sein Skript nicht ausgeführt.')
 
     def test_keyboard_goes_round_in_the_tab_order_and_works_the_controls(self):
         focusable = sorted((c['tab'], n) for n, c in self.controls.items() if c['focus'])
@@ -597,6 +769,34 @@ class DevToolsTest(PageFixture):
                 with self.subTest(target):
                     self.tap(self.driver.find_element(By.CSS_SELECTOR, target), dy)
                     WebDriverWait(self.driver, 10).until(lambda d: worked())
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+
+    # What a finger hits at the corners of a square of 24 × 24 CSS pixels around each control's
+    # middle: the control, or what else.
+    TARGETS = """
+const hits = {};
+for (const name of arguments[0]) {
+  const r = document.getElementById(name).getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
+  hits[name] = [[-11.5, -11.5], [11.5, -11.5], [-11.5, 11.5], [11.5, 11.5]].map(([dx, dy]) => {
+    const hit = document.elementFromPoint(x + dx, y + dy);
+    return hit && hit.closest('.control, #menubar button') ? hit.closest('.control, #menubar button').id : String(hit);
+  });
+}
+return [matchMedia('(pointer: coarse)').matches, hits];"""
+    # Controls a finger need not hit: the picture boxes do nothing on a click, on the desktop
+    # too; the scroll bar is 17 pixels wide by the design, and the start box beside it (61 × 29)
+    # sets the same number, the equivalent control that WCAG 2.2 allows (2.5.8, Target Size).
+    UNTOUCHED = {'Picture1', 'Picture2', 'VScroll1'}
+
+    def test_touch_targets_of_24_pixels_where_the_pointer_is_coarse(self):
+        names = [name for name, control in self.controls.items() if control['focus'] and name not in self.UNTOUCHED]
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        try:
+            self.browser.open()
+            coarse, hits = self.driver.execute_script(self.TARGETS, names + ['cmdinfo'])
+            self.assertTrue(coarse)
+            self.assertEqual({name: hit for name, hit in hits.items() if hit != [name] * 4}, {})
         finally:
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
 
