@@ -61,12 +61,12 @@ configure() {
   cmake --build --preset "$1"
 }
 # The tests of a test preset (its time limit per test, its JUnit file in build_dir), with
-# ctest's options after it, counted from that file; CTEST_PREFIX is a command to run ctest with.
+# ctest's options after it, counted from that file.
 run_ctest() {
   local preset=$1 out=$stage_dir/ctest.$RANDOM status=0
   shift
   rm -f "$build_dir/junit.xml"
-  CTEST_PARALLEL_LEVEL=$(nproc) ${CTEST_PREFIX:-} ctest --preset "$preset" "$@" 2>&1 | tee "$out" || status=$?
+  CTEST_PARALLEL_LEVEL=$(nproc) ctest --preset "$preset" "$@" 2>&1 | tee "$out" || status=$?
   sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9]+).*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
   counted_junit "$build_dir/junit.xml" "$status"
 }

@@ -132,7 +132,10 @@ windows_program() {
     run_ctest "win-$arch-program" --label-regex package
     cannot_run
   fi
-  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest "win-$arch-program"
+  # Each test starts and stops its own session; a test CTest ended at its limit may leave the
+  # prefix's server behind.
+  trap wine_server_stop EXIT
+  run_ctest "win-$arch-program"
 }
 stage_win32_program() { windows_program i686; }
 stage_win64_program() { windows_program x86_64; }

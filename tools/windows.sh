@@ -18,5 +18,5 @@ windows_build "$arch"
 if [ "${2:-}" = --test ]; then
   tools/deps.sh group "wine$bits"
   wine_env "$arch"
-  limited 3600 tools/xsession.sh ctest --preset "win-$arch-program"
+  ctest --preset "win-$arch-program"
 fi
