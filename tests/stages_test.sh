@@ -46,6 +46,11 @@ stage_hangs() {
   printf '%s\n' "trap '' TERM; sleep 3617 & sleep 3618" >"$log_dir/hang.sh"
   limited 1 bash "$log_dir/hang.sh"
 }
+# A program killed long before its limit, as the out-of-memory killer does.
+stage_killed() {
+  printf '%s\n' 'kill -KILL $$' >"$log_dir/oom.sh"
+  limited 60 bash "$log_dir/oom.sh"
+}
 
 # State: the probe answers "cannot" when told to, whatever the machine.
 TRIPART_NO_EXEC32=1 tools/probe.sh exec32 >/dev/null && fail "the probe ignores TRIPART_NO_EXEC32"
@@ -112,4 +117,11 @@ grep -Eq '^hangs +([0-9]|1[0-5]) s  FAILED \(exit status 124; stopped at its tim
   fail "the hung program is not named: $summary"
 grep -Eq '^passes +[0-9]+ s  passed' <<<"$summary" || fail "the stage after the hang did not run: $summary"
 pgrep -f 'sleep 361[78]' >/dev/null && fail "the hung program's processes are left running"
+# Action: a stage whose program is killed. Expected: named as killed, never as a time-out.
+set +e
+run_stages killed >"$log_dir/out" 2>&1
+set -e
+summary=$(sed -n '/^== Summary$/,$p' "$log_dir/out")
+grep -Eq '^killed +[0-9]+ s  FAILED \(exit status 137, killed (by SIGKILL|: out of memory); killed before its time limit: bash oom.sh \(killed' <<<"$summary" ||
+  fail "the kill is not named as one: $summary"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

@@ -57,19 +57,41 @@ arch_names() {
 # coreutils' timeout puts the program in a process group of its own and ends the whole group (a
 # browser's or Wine's helpers too), with SIGKILL 10 s after SIGTERM for what ignores that. One
 # that overran is named on standard error and in the file TRIPART_HUNG names (the stage
-# runner's, for its summary), and the status is 124. A limit inside another must be the
-# shorter: the inner timeout's group is out of the outer's reach. The program reads no input:
-# outside the terminal's foreground group, reading it would stop the program until its limit.
+# runner's, for its summary), and the status is 124. One killed before its limit (status 137:
+# SIGKILL from elsewhere, as the kernel's out-of-memory killer sends it) is named in the file
+# TRIPART_KILLED names, as out of memory where the kernel's count of such kills grew, and keeps
+# its status. A limit inside another must be the shorter: the inner timeout's group is out of
+# the outer's reach. The program reads no input: outside the terminal's foreground group,
+# reading it would stop the program until its limit.
 limited() {
-  local seconds=$1 status=0 name
+  local seconds=$1 status=0 name started=$SECONDS oom
   shift
+  oom=$(oom_kills)
   timeout --kill-after=10 "$seconds" "$@" </dev/null || status=$?
   [ "$status" = 124 ] || [ "$status" = 137 ] || return "$status"
   name=$(basename "$1")
   [ $# -lt 2 ] || name="$name $(basename "$2")"
+  if [ "$status" = 137 ] && [ $((SECONDS - started)) -lt "$seconds" ]; then
+    name="$name ($(killed_how "$oom"))"
+    echo "KILLED: $name" >&2
+    [ -z "${TRIPART_KILLED:-}" ] || echo "$name" >>"$TRIPART_KILLED"
+    return 137
+  fi
   echo "TIMEOUT: $name did not end within $seconds s and was stopped" >&2
   [ -z "${TRIPART_HUNG:-}" ] || echo "$name ($seconds s)" >>"$TRIPART_HUNG"
   return 124
+}
+# How many processes the kernel has killed for want of memory since it started; and how a
+# SIGKILL came, given that count from before.
+oom_kills() {
+  sed -n 's/^oom_kill //p' /proc/vmstat 2>/dev/null || true
+}
+killed_how() {
+  if [ -n "$1" ] && [ "$(oom_kills)" -gt "$1" ]; then
+    echo "killed: out of memory"
+  else
+    echo "killed by SIGKILL"
+  fi
 }
 
 # Debian's wine script takes the 32-bit loader whenever wine32 is installed, so 64-bit programs

@@ -6,7 +6,8 @@
 # adds its tests to the count through counted_junit or run_ctest.
 #
 # run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED (with
-# the programs that overran their time limit, tools/config.sh's `limited`, or CTest's), or
+# the signal that ended it, and the programs that overran their time limit, tools/config.sh's
+# `limited`, or CTest's, or were killed before it, as for want of memory), or
 # not run with the reason, and the time it took; then the total as "tests: N passed, N failed".
 # It returns 1 when any stage failed. Call it on its own, not in a condition (`if`, `||`): there
 # the shell ignores `set -e`, also in the stages.
@@ -63,24 +64,27 @@ configure() {
 # The tests of a test preset (its time limit per test, its JUnit file in build_dir), with
 # ctest's options after it, counted from that file.
 run_ctest() {
-  local preset=$1 out=$stage_dir/ctest.$RANDOM status=0
+  local preset=$1 out=$stage_dir/ctest.$RANDOM status=0 oom
   shift
   rm -f "$build_dir/junit.xml"
+  oom=$(oom_kills)
   CTEST_PARALLEL_LEVEL=$(nproc) ctest --preset "$preset" "$@" 2>&1 | tee "$out" || status=$?
   sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9]+).*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
+  sed -nE "s/.*Test +#[0-9]+: ([^ ]+) .*Subprocess killed.*/\1 ($(killed_how "$oom"))/p" "$out" >>"$TRIPART_KILLED"
   counted_junit "$build_dir/junit.xml" "$status"
 }
 
 run_stages() {
-  local stage status took tests failures result start any_failed=0 passed_tests=0 failed_tests=0
+  local stage status took tests failures result start oom signal any_failed=0 passed_tests=0 failed_tests=0
   local summary=()
   mkdir -p "$log_dir"
   for stage in "$@"; do
     declare -F "stage_$stage" >/dev/null || { echo "no stage $stage" >&2; return 2; }
     stage_dir=$(mktemp -d)
-    export TRIPART_HUNG=$stage_dir/hung
+    export TRIPART_HUNG=$stage_dir/hung TRIPART_KILLED=$stage_dir/killed
     echo "== $stage"
     start=$SECONDS
+    oom=$(oom_kills)
     (
       set -e
       "stage_$stage"
@@ -100,7 +104,14 @@ run_stages() {
       [ "$tests" = 0 ] || result="$result; $tests tests passed before that"
     else
       result="FAILED (exit status $status"
+      # A signal's status is 128 and its number; SIGKILL's is also the out-of-memory killer's.
+      if [ "$status" = 137 ]; then
+        result="$result, $(killed_how "$oom")"
+      elif [ "$status" -gt 128 ] && signal=$(kill -l "$status" 2>/dev/null); then
+        result="$result, ended by SIG$signal"
+      fi
       [ ! -s "$TRIPART_HUNG" ] || result="$result; stopped at its time limit: $(paste -sd, "$TRIPART_HUNG" | sed 's/,/, /g')"
+      [ ! -s "$TRIPART_KILLED" ] || result="$result; killed before its time limit: $(paste -sd, "$TRIPART_KILLED" | sed 's/,/, /g')"
       result="$result; log: $log_dir/$stage.log)"
       any_failed=1
       # A stage that failed before its tests counts as one failed test.
