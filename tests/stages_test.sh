@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command's stage runner and probe: a stage that passes is counted with its tests, one
 # that fails makes the run fail, and one whose packages cannot be installed or whose machine
-# lacks an ability says so as "not run", with the reason, and fails nothing.
+# lacks an ability says so as "not run", with the reason, and fails nothing; a test whose
+# checker is missing fails.
 #   stages_test.sh <source directory>
 set -euo pipefail
 cd "$1"
@@ -124,4 +125,12 @@ set -e
 summary=$(sed -n '/^== Summary$/,$p' "$log_dir/out")
 grep -Eq '^killed +[0-9]+ s  FAILED \(exit status 137, killed (by SIGKILL|: out of memory); killed before its time limit: bash oom.sh \(killed' <<<"$summary" ||
   fail "the kill is not named as one: $summary"
+# Action: the package's test on a machine without its checkers. Expected: it fails, naming
+# them, and never passes with the checks left out.
+mkdir "$log_dir/bin"
+ln -s "$(command -v dirname)" "$log_dir/bin/"
+PATH=$log_dir/bin "$BASH" tests/package_test.sh "$log_dir" tests/ui/xvfb_test.sh 6 2>"$log_dir/err" &&
+  fail "the package's test passed without its checkers"
+grep -q 'not installed: cpack dpkg-deb desktop-file-validate appstreamcli lintian (tools/deps.sh group native' "$log_dir/err" ||
+  fail "the missing checkers are not named: $(cat "$log_dir/err")"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

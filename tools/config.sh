@@ -11,6 +11,7 @@
 #   arch_names i686|x86_64    sets bits (32, 64), host (the MinGW-w64 target), pe_format
 #                             (objdump's name) and deb_arch (Debian's, for a root of its packages)
 #   limited SECONDS PROGRAM...   runs PROGRAM under a time limit
+#   need_programs GROUP PROGRAM...   fails naming the programs a test needs that are missing
 #   wine_loader ARCH          the loader of ARCH's programs (i686 or i386, x86_64 or amd64)
 #   wine_env ARCH [PREFIX]    exports WINE, WINEPREFIX (this checkout's build-win-ARCH/wine
 #                             unless given), WINELOADER for 64-bit programs
@@ -92,6 +93,20 @@ killed_how() {
   else
     echo "killed by SIGKILL"
   fi
+}
+
+# A test's checker that is missing fails the test, naming the package group that brings it:
+# a check left out without a word would pass as done.
+#   need_programs GROUP PROGRAM...
+need_programs() {
+  local group=$1 program missing=()
+  shift
+  for program in "$@"; do
+    command -v "$program" >/dev/null || missing+=("$program")
+  done
+  [ "${#missing[@]}" = 0 ] && return 0
+  echo "FAIL: not installed: ${missing[*]} (tools/deps.sh group $group installs it)" >&2
+  return 1
 }
 
 # Debian's wine script takes the 32-bit loader whenever wine32 is installed, so 64-bit programs
