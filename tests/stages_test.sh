@@ -25,7 +25,8 @@ stage_breaks() { cases 1; false; echo "not reached"; }
 stage_lacks_packages() { need_packages qt5; cases 5; }
 stage_lacks_exec32() { can exec32 || cannot_run; cases 5; }
 stage_emulated() { cases 4; stage_note "under an emulator"; }
-# A test program's own report of its cases, one of three failed; and one that wrote none.
+# A test program's own report of its cases, one of three run failed, one skipped; and one that
+# wrote none.
 stage_reports() {
   cat >"$log_dir/cases.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -36,6 +37,9 @@ stage_reports() {
       <failure message="off by one" type=""><![CDATA[off by one]]></failure>
     </testcase>
     <testcase name="Zero" status="run" result="completed" classname="Formula" />
+    <testcase name="Huge" status="run" result="skipped" classname="Formula">
+      <skipped message="needs 64-bit counters"><![CDATA[]]></skipped>
+    </testcase>
   </testsuite>
 </testsuites>
 XML
@@ -79,7 +83,7 @@ grep -Eq '^passes +[0-9]+ s  passed \(5 tests\)$' <<<"$summary" || fail "no pass
 grep -Eq '^lacks_packages +[0-9]+ s  not run: packages that could not be installed for qt5: qtbase5-dev.*TRIPART_APT_FAIL' <<<"$summary" ||
   fail "no reason for the packages: $summary"
 grep -Eq '^lacks_exec32 +[0-9]+ s  not run: TRIPART_NO_EXEC32 is set' <<<"$summary" || fail "no reason for 32-bit code: $summary"
-grep -qx 'tests: 5 passed, 0 failed' <<<"$summary" || fail "wrong total: $summary"
+grep -qx 'tests: 5 passed, 0 failed, 0 skipped' <<<"$summary" || fail "wrong total: $summary"
 
 # Action: one stage fails between two that pass.
 set +e
@@ -91,20 +95,22 @@ set -e
 summary=$(sed -n '/^== Summary$/,$p' "$log_dir/out")
 grep -Eq '^breaks +[0-9]+ s  FAILED ' <<<"$summary" || fail "the failure is not named: $summary"
 grep -q 'not reached' "$log_dir/out" && fail "the stage went on after a failing command"
-grep -qx 'tests: 11 passed, 1 failed' <<<"$summary" || fail "wrong total: $summary"
+grep -qx 'tests: 11 passed, 1 failed, 0 skipped' <<<"$summary" || fail "wrong total: $summary"
 # Action: a stage that says how it ran; a program's report with a failed case; no report.
 set +e
 run_stages emulated reports reports_nothing >"$log_dir/out" 2>&1
 status=$?
 set -e
-# Expected: the note in the summary; every case counted, the failed one named; a missing
+# Expected: the note in the summary; every case counted, the failed one named, the skipped
+# one with its reason; a missing
 # report is a failure, never a pass with no tests.
 [ "$status" = 1 ] || fail "a run with failed cases exited $status"
 summary=$(sed -n '/^== Summary$/,$p' "$log_dir/out")
 grep -Eq '^emulated +[0-9]+ s  passed \(4 tests\), under an emulator$' <<<"$summary" || fail "no note: $summary"
 grep -q '^failed: Starts/Formula.Rows/large$' "$log_dir/out" || fail "the failed case is not named"
+grep -q '^skipped: Formula.Huge: needs 64-bit counters$' "$log_dir/out" || fail "the skipped case is not named"
 grep -Eq '^reports_nothing +[0-9]+ s  FAILED ' <<<"$summary" || fail "a missing report passed: $summary"
-grep -qx 'tests: 6 passed, 2 failed' <<<"$summary" || fail "wrong total: $summary"
+grep -qx 'tests: 6 passed, 2 failed, 1 skipped' <<<"$summary" || fail "wrong total: $summary"
 # Action: a stage whose program hangs.
 set +e
 run_stages hangs passes >"$log_dir/out" 2>&1

@@ -140,13 +140,15 @@ windows_program() {
 stage_win32_program() { windows_program i686; }
 stage_win64_program() { windows_program x86_64; }
 
-# The web page: built, then used in a browser engine, opened from its file (tests/web).
+# The web page: built, then used in a browser engine, opened from its file (tests/web); its
+# report kept beside the stage's log.
 web_suite() {
-  local status=0
+  local status=0 report=$log_dir/web-$1.xml
   tools/web.sh
   host_tools
-  limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$stage_dir/web.xml" || status=$?
-  counted_junit "$stage_dir/web.xml" "$status"
+  rm -f "$report"
+  limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$report" || status=$?
+  counted_junit "$report" "$status"
 }
 # The modules of tests/web/package-lock.json, from npm, once for each version of that file.
 npm_modules() {
