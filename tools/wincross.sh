@@ -96,8 +96,10 @@ else
 fi
 
 # Builds PACKAGE into prefix with the function build_it (in $work/build, its source in
-# $work/src) unless a finished one is there; always from a fresh tree (configuring Qt's again
-# makes qmake rewrite qconfig.h, and everything is compiled twice).
+# $work/src), then adds what else it holds with finish_it, unless a finished one is there;
+# always from a fresh tree (configuring Qt's again makes qmake rewrite qconfig.h, and
+# everything is compiled twice). Marked finished only when all is written: a run that finds
+# the mark reads it without the lock.
 cached_build() {
   local package=$1 name=$2 expected=$3
   [ -f "$prefix/.done" ] || lock_build "$(basename "$prefix")"
@@ -107,6 +109,7 @@ cached_build() {
   tools/debsource.sh unpack "$package" "$version" "$work/src"
   mkdir -p "$work/build"
   long_step "$name $version for $host" "$expected" "$work/build.log" build_it
+  finish_it
   touch "$prefix/.done"
   rm -rf "$work"
 }
@@ -127,9 +130,11 @@ gmp)
     (cd "$work/src" && autoreconf -fi) && "${configure[@]}" --prefix="$prefix" --enable-cxx --disable-shared \
       --enable-static CFLAGS=-O2 CXXFLAGS=-O2 && "${make[@]}" -j "$jobs" && "${make[@]}" -j "$jobs" install
   }
-  cached_build gmp GMP "$([ "$arch" = wasm32 ] && echo "3 to 15 min" || echo "1 to 6 min")"
   # Which Debian source it is, for the licence texts handed out with what links it.
-  [ -f "$prefix/source-version" ] || echo "$version" >"$prefix/source-version"
+  finish_it() {
+    echo "$version" >"$prefix/source-version"
+  }
+  cached_build gmp GMP "$([ "$arch" = wasm32 ] && echo "3 to 15 min" || echo "1 to 6 min")"
   ;;
 qt)
   # Only what the program and its window tests use (tools/qtbase-windows.txt says why).
@@ -145,14 +150,13 @@ qt)
     # configure builds qmake with a plain make: MAKEFLAGS lets it use every core.
     MAKEFLAGS=-j$jobs "$work/src/configure" -prefix "$prefix" "${options[@]}" && make -j "$jobs" && make -j "$jobs" install
   }
-  cached_build qtbase-opensource-src Qt "12 to 25 min"
   # Its source version and the notices of the third-party code in it (tools/qtnotices.py), for
   # the licence texts handed out with the program.
-  if [ ! -f "$prefix/QT-LIZENZEN.txt" ]; then
+  finish_it() {
     echo "$version" >"$prefix/source-version"
-    tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt.new"
-    mv "$prefix/QT-LIZENZEN.txt.new" "$prefix/QT-LIZENZEN.txt"
-  fi
+    tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt"
+  }
+  cached_build qtbase-opensource-src Qt "12 to 25 min"
   ;;
 esac
 echo "$prefix"
