@@ -2,6 +2,7 @@
 # Windows architectures' names, the time limit of every program a test starts, and how this
 # project starts Wine (its environment, each architecture's loader, the prefix, the server and
 # the display scaling), in this one place.
+#   build_limit, cross_limit, install_limit   the time limits of what is not a test
 #   project_version           the version in CMakeLists.txt's project() line
 #   preset_dir PRESET         configures a configure preset, and prints its build folder
 #   host_tools                builds what the cross builds and the page run on this machine
@@ -22,6 +23,13 @@
 # install into a new prefix) and WINE (Debian's wine script unless set).
 
 tripart_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The time limits, in seconds, of what the test command runs besides tests: configuring and
+# building one preset (the sanitizer build on a busy 2-core machine takes about 15 min); one
+# cross-built GMP or Qt (a static Qt took 55 min on a machine whose host took most of it);
+# installing packages, npm's modules, a root of Debian's packages, or downloading a source.
+build_limit=3600
+cross_limit=7200
+install_limit=1800
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
 
 project_version() {
@@ -29,12 +37,12 @@ project_version() {
 }
 
 preset_dir() {
-  cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p'
+  limited "$build_limit" cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p'
 }
 
 host_tools() {
   host_dir=$(preset_dir release)
-  cmake --build --preset host-tools
+  limited "$build_limit" cmake --build --preset host-tools
 }
 
 windows_build() {
@@ -43,7 +51,7 @@ windows_build() {
   TRIPART_WIN_QT=$("$tripart_top/tools/wincross.sh" "$1" qt | tail -n1)
   host_tools
   build_dir=$(preset_dir "win-$1-program")
-  cmake --build --preset "win-$1-program"
+  limited "$build_limit" cmake --build --preset "win-$1-program"
 }
 
 arch_names() {

@@ -58,7 +58,7 @@ sources_for() {
     keyring=$(sed -n 2p <<<"$where")
     echo "deb-src ${keyring:+[signed-by=$keyring] }$uri $(. /etc/os-release && echo "$VERSION_CODENAME") main" \
       >"$apt_dir/sources.list"
-    if limited 600 apt-get "${apt_opts[@]}" update -qq >&2; then
+    if limited "$install_limit" apt-get "${apt_opts[@]}" update -qq >&2; then
       touch "$stamp"
     elif [ -n "$(newest "$1")" ]; then
       echo "the index of Debian's sources could not be fetched again; using the one there is" >&2
@@ -72,7 +72,7 @@ download() {
   local package=$1 version=$2
   mkdir -p "$src"
   [ -f "$src/${package}_${version#*:}.dsc" ] ||
-    (cd "$src" && limited 1800 apt-get "${apt_opts[@]}" source --download-only -qq "$package=$version" 2>&1 |
+    (cd "$src" && limited "$install_limit" apt-get "${apt_opts[@]}" source --download-only -qq "$package=$version" 2>&1 |
       grep -v '^W: Download is performed unsandboxed' >&2 || true)
   [ -f "$src/${package}_${version#*:}.dsc" ] || { echo "could not download the source of $package $version" >&2; exit 1; }
 }

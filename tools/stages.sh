@@ -63,7 +63,7 @@ counted_junit() {
 # A configure preset of CMakePresets.json and its build preset; build_dir is its folder.
 configure() {
   build_dir=$(preset_dir "$1")
-  cmake --build --preset "$1"
+  limited "$build_limit" cmake --build --preset "$1"
 }
 # The tests of a test preset (its time limit per test, its JUnit file junit-PRESET.xml in
 # build_dir), with

@@ -155,7 +155,7 @@ npm_modules() {
   local stamp=tests/web/node_modules/.tripart-package-lock.json log
   ! cmp -s tests/web/package-lock.json "$stamp" || return 0
   command -v npm >/dev/null || have_packages npm || return 1
-  log=$(npm ci --prefix tests/web --no-audit --no-fund 2>&1) || {
+  log=$(limited "$install_limit" npm ci --prefix tests/web --no-audit --no-fund 2>&1) || {
     echo "npm could not install tests/web's modules: $(grep -m1 -iE '^npm (ERR|error)' <<<"$log" || tail -n1 <<<"$log")" >"$stage_dir/cannot"
     return 1
   }

@@ -44,7 +44,7 @@ shell=$wasm/shell.html
 page_of "$wasm/fonts.html" '{{{ SCRIPT }}}' >"$shell.new"
 # Left as it is when nothing changed, so that the page is not linked again for nothing.
 if cmp -s "$shell.new" "$shell"; then rm "$shell.new"; else mv "$shell.new" "$shell"; fi
-cmake --build --preset web
+limited "$build_limit" cmake --build --preset web
 mkdir -p dist
 # The single file registers no worker: from a disk there is nothing to keep.
 sed '/<!-- app -->/d' "$wasm/web/tripart.html" >dist/tripart.html

@@ -16,6 +16,7 @@
 # TRIPART_CACHE sets the cache; it is /var/cache/tripart for root, ~/.cache/tripart otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/config.sh
 arch=${1:-}
 what=${2:-}
 only_cached=${3:-}
@@ -43,16 +44,30 @@ mkdir -p "$cache"
 
 # Runs a long build step with its output in LOG, saying what it builds, how long it took on
 # this project's 2-core machines, and every minute that it is still at it (with the number of
-# files compiled so far).
+# files compiled so far). The step is a process group of its own, ended with this script however
+# it ends, or at its time limit (tools/config.sh's cross_limit, named as `limited` names one);
+# a run waiting for it raises that group's priority (lock_build).
 long_step() {
   local what=$1 expected=$2 log=$3 pid started=$SECONDS status=0
   shift 3
   echo "building $what (about $expected on this project's 2-core machines); log: $log" >&2
+  set -m
   "$@" >"$log" 2>&1 &
   pid=$!
+  set +m
+  trap 'kill -- -"$pid" 2>/dev/null || true' EXIT
+  echo "$pid" >"$lock_holder"
   until timeout 60 tail --pid="$pid" -f /dev/null; do
+    if [ $((SECONDS - started)) -ge "$cross_limit" ]; then
+      kill -- -"$pid" 2>/dev/null || true
+      timeout 10 tail --pid="$pid" -f /dev/null || kill -KILL -- -"$pid" 2>/dev/null || true
+      echo "TIMEOUT: building $what did not end within $cross_limit s and was stopped" >&2
+      [ -z "${TRIPART_HUNG:-}" ] || echo "building $what ($cross_limit s)" >>"$TRIPART_HUNG"
+      exit 124
+    fi
     echo "  ... $what: $(((SECONDS - started) / 60)) min, $(grep -c -e ' -c ' "$log" || true) files compiled" >&2
   done
+  trap - EXIT
   wait "$pid" || status=$?
   if [ "$status" != 0 ]; then
     tail -n 40 "$log" >&2
@@ -67,10 +82,11 @@ long_step() {
 # for gets the waiting run's priority.
 lock_build() {
   local name=$1 started=$SECONDS holder group
+  lock_holder=$cache/.lock-$name.pid
   exec {build_lock}>"$cache/.lock-$name"
   if ! flock -n "$build_lock"; then
     echo "waiting for $name, which another run is building (its log: $cache/build/$name/)" >&2
-    holder=$(cat "$cache/.lock-$name.pid" 2>/dev/null) || true
+    holder=$(cat "$lock_holder" 2>/dev/null) || true
     if [ -n "$holder" ] && group=$(ps -o pgid= -p "$holder" 2>/dev/null); then
       renice -n "$(nice)" -g $group >/dev/null 2>&1 || true
     fi
@@ -78,7 +94,7 @@ lock_build() {
       echo "  ... still waiting for $name: $(((SECONDS - started) / 60)) min" >&2
     done
   fi
-  echo $$ >"$cache/.lock-$name.pid"
+  echo $$ >"$lock_holder"
 }
 
 # The compiler names the Qt and GMP builds look for, bound to the posix-threads variant that

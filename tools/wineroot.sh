@@ -42,7 +42,7 @@ make_root() {
     rm -rf "$dir" "$dir.new"
     # No security suite: its index is the one that has been out of step; the release and its
     # updates are consistent with each other.
-    mmdebstrap --quiet --arch="$arch" --variant=apt --aptopt='APT::Install-Recommends "false"' \
+    limited "$install_limit" mmdebstrap --quiet --arch="$arch" --variant=apt --aptopt='APT::Install-Recommends "false"' \
       --include="$(IFS=,; echo "${packages[*]}")" "$codename" "$dir.new" \
       "deb ${keyring:+[signed-by=$keyring] }$uri $codename main" \
       "deb ${keyring:+[signed-by=$keyring] }$uri $codename-updates main" >&2
