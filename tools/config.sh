@@ -3,6 +3,10 @@
 # project starts Wine (its environment, each architecture's loader, the prefix, the server and
 # the display scaling), in this one place.
 #   build_limit, cross_limit, install_limit   the time limits of what is not a test
+#   cache_dir                 the project's cache folder, made where missing: the cross-builds
+#                             (tools/wincross.sh), Debian's sources and a root of its packages,
+#                             the compiler cache (tools/ccache.sh); TRIPART_CACHE sets it, else
+#                             /var/cache/tripart for root, ~/.cache/tripart for others
 #   project_version           the version in CMakeLists.txt's project() line
 #   preset_dir PRESET         configures a configure preset, and prints its build folder
 #   host_tools                builds what the cross builds and the page run on this machine
@@ -31,6 +35,15 @@ build_limit=3600
 cross_limit=7200
 install_limit=1800
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
+
+cache_dir() {
+  local dir=${TRIPART_CACHE:-}
+  if [ -z "$dir" ]; then
+    if [ "$(id -u)" -eq 0 ]; then dir=/var/cache/tripart; else dir=${XDG_CACHE_HOME:-$HOME/.cache}/tripart; fi
+  fi
+  mkdir -p "$dir"
+  echo "$dir"
+}
 
 project_version() {
   sed -n 's/^project(tripart VERSION \([0-9.]*\).*/\1/p' "$tripart_top/CMakeLists.txt"

@@ -8,8 +8,8 @@
 #   debsource.sh version PACKAGE              the newest version of that source package
 #   debsource.sh unpack PACKAGE VERSION DIR   its source, Debian's patches applied, in DIR
 #   debsource.sh orig PACKAGE VERSION         the path of its upstream tarball
-# The sources come through an apt configuration of their own in the cache (tools/wincross.sh
-# cache) with a deb-src line for that archive, so the machine's own lists stay as they are; the
+# The sources come through an apt configuration of their own in the project's cache folder
+# (tools/config.sh's cache_dir) with a deb-src line for that archive, so the machine's own lists stay as they are; the
 # scripts follow whatever mirror a machine is set up with. Its index is fetched again when it is
 # a day old, so that a security update of a source reaches the builds.
 set -euo pipefail
@@ -33,7 +33,7 @@ archive() {
 
 [ "${1:-}" != archive ] || { archive "${2:-}"; exit 0; }
 
-cache=$("$tools/wincross.sh" cache)
+cache=$(cache_dir)
 apt_dir=$cache/apt
 src=$cache/src
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null

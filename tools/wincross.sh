@@ -9,11 +9,10 @@
 #                                 Windows platform plugin, with the features the program uses
 #   tools/wincross.sh ARCH qt --cached    only says where a finished Qt is; fails when there is none
 #   tools/wincross.sh wasm32 gmp  GMP for the web page: portable C without assembly, static
-#   tools/wincross.sh cache       the cache folder
 # ARCH is i686 or x86_64. Each prints the folder of what it built (or found) as its last line,
 # and while it builds, what it builds, about how long that takes, where its log is, and a line
 # a minute. One build of a thing at a time: a second run waits for the first and uses its result.
-# TRIPART_CACHE sets the cache; it is /var/cache/tripart for root, ~/.cache/tripart otherwise.
+# The cache is the project's cache folder (tools/config.sh's cache_dir).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
@@ -21,19 +20,10 @@ arch=${1:-}
 what=${2:-}
 only_cached=${3:-}
 usage() {
-  echo "usage: $0 i686|x86_64 gmp|qt [--cached] | $0 wasm32 gmp | $0 cache" >&2
+  echo "usage: $0 i686|x86_64 gmp|qt [--cached] | $0 wasm32 gmp" >&2
   exit 2
 }
-if [ "$(id -u)" -eq 0 ]; then
-  cache=${TRIPART_CACHE:-/var/cache/tripart}
-else
-  cache=${TRIPART_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tripart}
-fi
-if [ "$arch" = cache ]; then
-  mkdir -p "$cache"
-  echo "$cache"
-  exit 0
-fi
+cache=$(cache_dir)
 case $arch/$what in
 i686/gmp | i686/qt | x86_64/gmp | x86_64/qt) host=$arch-w64-mingw32 ;;
 wasm32/gmp) host=wasm32-emscripten ;;

@@ -26,7 +26,7 @@ loader=$(wine_loader "$arch")
 # the root leaves out otherwise).
 packages=(wine "$wine_package" fonts-wine fontconfig libx11-6 libxext6 libxrender1 libxrandr2 libxi6
   libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libfreetype6 libfontconfig1 libgnutls30)
-cache=$("$tools/wincross.sh" cache)
+cache=$(cache_dir)
 
 make_root() {
   local codename source uri keyring hash dir
