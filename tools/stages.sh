@@ -1,4 +1,5 @@
-# Runs the stages of a test command and sums them up; sourced by tools/test.sh.
+# Runs the stages of a test command and sums them up; sourced by tools/test.sh, with
+# tools/config.sh.
 #
 # A stage is a shell function stage_NAME. It runs in a subshell under `set -e`, its output shown
 # and kept in $log_dir/NAME.log. It ends "not run" only through need_packages (a package that
@@ -25,7 +26,7 @@ have_packages() {
   local group why
   for group in "$@"; do
     if ! why=$(grep -s -m1 "^cannot install for $group: " "$log_dir/deps.log"); then
-      why=$(tools/deps.sh group "$group" 2>&1 >/dev/null) && continue
+      why=$("$tripart_top/tools/deps.sh" group "$group" 2>&1 >/dev/null) && continue
       why=$(grep -m1 '^cannot install for ' <<<"$why") || why="cannot install for $group"
     fi
     echo "packages that could not be installed for ${why#cannot install for }" >"$stage_dir/cannot"
@@ -38,7 +39,7 @@ need_packages() {
 }
 # Whether the machine can do it (tools/probe.sh); cannot_run then ends the stage with the reason.
 can() {
-  tools/probe.sh "$1" >"$stage_dir/cannot"
+  "$tripart_top/tools/probe.sh" "$1" >"$stage_dir/cannot"
 }
 cannot_run() {
   not_run "$(cat "$stage_dir/cannot")"
@@ -53,7 +54,7 @@ stage_note() {
 # when a case failed, or else the status given second (that of the program that wrote it).
 counted_junit() {
   local report
-  report=$(tools/junitreport.py "$1") || { echo "$report"; echo "0 1 0" >>"$stage_dir/counts"; return 1; }
+  report=$("$tripart_top/tools/junitreport.py" "$1") || { echo "$report"; echo "0 1 0" >>"$stage_dir/counts"; return 1; }
   sed '$d' <<<"$report"
   tail -n1 <<<"$report" >>"$stage_dir/counts"
   local counts
@@ -75,7 +76,7 @@ run_ctest() {
   rm -f "$build_dir/junit-$preset.xml"
   oom=$(oom_kills)
   CTEST_PARALLEL_LEVEL=$(nproc) ctest --preset "$preset" "$@" 2>&1 | tee "$out" || status=$?
-  sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9]+).*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
+  sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9.]+) sec.*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
   sed -nE "s/.*Test +#[0-9]+: ([^ ]+) .*Subprocess killed.*/\1 ($(killed_how "$oom"))/p" "$out" >>"$TRIPART_KILLED"
   counted_junit "$build_dir/junit-$preset.xml" "$status"
 }
