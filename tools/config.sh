@@ -10,16 +10,20 @@
 #   project_version           the version in CMakeLists.txt's project() line
 #   preset_dir PRESET         configures a configure preset, and prints its build folder
 #   host_tools                builds what the cross builds and the page run on this machine
-#                             (the host-tools build preset); host_dir is its folder
-#   windows_build ARCH        the Windows program with its packages (the win-ARCH-program
-#                             presets, GMP and Qt from tools/wincross.sh); build_dir is its folder
+#                             (the host-tools build preset); host_dir is its folder, exported
+#                             as TRIPART_HOST_TOOLS for the cross builds' presets
+#   emscripten_env            exports what Debian's emscripten needs
+#   windows_build ARCH        the Windows program with its packages (the program_preset presets,
+#                             GMP and Qt from tools/wincross.sh); build_dir is its folder
 #   arch_names i686|x86_64    sets bits (32, 64), host (the MinGW-w64 target), pe_format
-#                             (objdump's name) and deb_arch (Debian's, for a root of its packages)
+#                             (objdump's name), deb_arch (Debian's, for a root of its packages),
+#                             library_preset and program_preset (the presets of the library's
+#                             tests and of the program as Windows executables)
 #   limited SECONDS PROGRAM...   runs PROGRAM under a time limit
 #   need_programs GROUP PROGRAM...   fails naming the programs a test needs that are missing
 #   wine_loader ARCH          the loader of ARCH's programs (i686 or i386, x86_64 or amd64)
-#   wine_env ARCH [PREFIX]    exports WINE, WINEPREFIX (this checkout's build-win-ARCH/wine
-#                             unless given), WINELOADER for 64-bit programs
+#   wine_env ARCH [NAME]      exports WINE, WINEPREFIX (this checkout's build/wine-ARCH/NAME,
+#                             NAME wine unless given), WINELOADER for 64-bit programs
 #   wine_server_start         one Wine server for WINEPREFIX, up until wine_server_stop
 #   wine_dpi DPI              Windows' display scaling as Wine keeps it (96 is 100 %, 120 is
 #                             125 %, 144 is 150 %, 192 is 200 %)
@@ -55,7 +59,13 @@ preset_dir() {
 
 host_tools() {
   host_dir=$(preset_dir release)
+  export TRIPART_HOST_TOOLS=$host_dir
   limited "$build_limit" cmake --build --preset host-tools
+}
+
+# Debian's emscripten finds the Node.js modules it needs (acorn) only in Debian's folder.
+emscripten_env() {
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 }
 
 windows_build() {
@@ -63,8 +73,9 @@ windows_build() {
   TRIPART_WIN_GMP=$("$tripart_top/tools/wincross.sh" "$1" gmp | tail -n1)
   TRIPART_WIN_QT=$("$tripart_top/tools/wincross.sh" "$1" qt | tail -n1)
   host_tools
-  build_dir=$(preset_dir "win-$1-program")
-  limited "$build_limit" cmake --build --preset "win-$1-program"
+  arch_names "$1"
+  build_dir=$(preset_dir "$program_preset")
+  limited "$build_limit" cmake --build --preset "$program_preset"
 }
 
 arch_names() {
@@ -74,6 +85,7 @@ arch_names() {
   x86_64) bits=64 pe_format=pei-x86-64 deb_arch=amd64 ;;
   *) echo "no such architecture: $1 (i686 or x86_64)" >&2; return 2 ;;
   esac
+  library_preset=win${bits}_library program_preset=win${bits}_program
 }
 
 # coreutils' timeout puts the program in a process group of its own and ends the whole group (a
@@ -144,7 +156,7 @@ wine_loader() {
 # be shared by every checkout, and ending a test session stops the prefix's server
 # (wineserver -k), with any program of another run still using it.
 wine_env() {
-  export WINE WINEPREFIX=${2:-$tripart_top/build-win-$1/wine}
+  export WINE WINEPREFIX=$tripart_top/build/wine-$1/${2:-wine}
   WINE=$(wine_loader "$1")
   [ "$1" = i686 ] || export WINELOADER=$WINE
 }

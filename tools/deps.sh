@@ -86,7 +86,12 @@ packages_of() {
     grep -q "^$name:" "$list" || { echo "no such group: $name" >&2; exit 2; }
   done
   awk -v names=" $* " '/^#/ {next} /^[^ ]/ {take = index(names, " " substr($1, 1, length($1) - 1) " ")} take' "$list" |
-    tr ' ' '\n' | grep -v ':$' | awk 'NF && !seen[$0]++'
+    tr ' ' '\n' | grep -v ':$' | while read -r name; do
+      case $name in
+      @*) packages_of "${name#@}" ;;
+      *) echo "$name" ;;
+      esac
+    done | awk 'NF && !seen[$0]++'
 }
 
 case ${1:-} in

@@ -90,8 +90,7 @@ lock_build() {
 # The compiler names the Qt and GMP builds look for, bound to the posix-threads variant that
 # CMake uses for the program, so that everything links against one runtime.
 if [ "$arch" = wasm32 ]; then
-  # Debian's emscripten finds the Node.js modules it needs (acorn) only in Debian's folder.
-  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emscripten_env
 else
   bin=$cache/bin-$host
   mkdir -p "$bin"
