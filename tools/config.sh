@@ -3,6 +3,7 @@
 # project starts Wine (its environment, each architecture's loader, the prefix, the server and
 # the display scaling), in this one place.
 #   build_limit, cross_limit, install_limit   the time limits of what is not a test
+#   program_limit             the time limit of a program that does a test's whole work
 #   cache_dir                 the project's cache folder, made where missing: the cross-builds
 #                             (tools/wincross.sh), Debian's sources and a root of its packages,
 #                             the compiler cache (tools/ccache.sh); TRIPART_CACHE sets it, else
@@ -38,6 +39,11 @@ tripart_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_limit=3600
 cross_limit=7200
 install_limit=1800
+# The time limit of one program a test starts that does a test's whole work (a test program
+# under Wine, the Windows program used as a person would, an installer run, Wine making a new
+# prefix); as much as a CTest test has where it sets no limit of its own (the test presets'
+# "timeout").
+program_limit=300
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
 
 cache_dir() {
@@ -168,7 +174,7 @@ wine_server_start() {
   mkdir -p "$WINEPREFIX"
   limited 60 wineserver -k 2>/dev/null || true
   limited 60 wineserver -p
-  limited 300 "$WINE" cmd /c exit >/dev/null 2>&1
+  limited "$program_limit" "$WINE" cmd /c exit >/dev/null 2>&1
 }
 wine_server_stop() {
   limited 60 wineserver -k 2>/dev/null || true

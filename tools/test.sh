@@ -109,7 +109,7 @@ windows_library() {
   # One Wine process for all the cases, each case counted from the program's own report.
   local report=$build_dir/tests/calc_tests.xml status=0
   rm -f "$report"
-  limited 300 "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" || status=$?
+  limited "$program_limit" "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" || status=$?
   counted_junit "$report" "$status"
 }
 stage_win32_library() { windows_library i686; }

@@ -52,7 +52,7 @@ title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
 # A hang is a failure, never a refusal.
 msiexec() {
   local status=0
-  limited 300 "$WINE" msiexec "$1" "Z:${2//\//\\}" /qn >/dev/null 2>&1 || status=$?
+  limited "$program_limit" "$WINE" msiexec "$1" "Z:${2//\//\\}" /qn >/dev/null 2>&1 || status=$?
   [ "$status" != 124 ] || fail "msiexec $1 did not end"
   return "$status"
 }

@@ -34,7 +34,7 @@ export LC_ALL=C.UTF-8
 dpi=${TRIPART_WINE_DPI:-96}
 wine_dpi "$dpi"
 # In the background, so its window can be used; ended by the cleanup if it outlives the test.
-timeout --kill-after=10 300 "$WINE" "$exe" >"$work/out" 2>&1 &
+timeout --kill-after=10 "$program_limit" "$WINE" "$exe" >"$work/out" 2>&1 &
 app=$!
 
 title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
