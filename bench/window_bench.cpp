@@ -27,7 +27,10 @@ std::unique_ptr<frmtripart> LargestRunWindow()
     auto window = std::make_unique<frmtripart>();
     window->SetTerminator([] {});
     window->show();
-    QTest::qWaitForWindowExposed(window.get());
+    // Timings of a window that never drew would look fast and be worth nothing.
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        qFatal("the window was not shown");
+    }
     window->txtN(0)->setText(QStringLiteral("100"));
     Control<QCheckBox>(*window, "Check1")->setChecked(true);
     QCoreApplication::processEvents();

@@ -3,6 +3,8 @@
 # installed program started from a scratch root under Xvfb.
 #   package_test.sh <build directory> <xvfb test script> <Qt major version>
 set -euo pipefail
+source "$(dirname "$0")/../tools/config.sh"
+need_programs native cpack dpkg-deb desktop-file-validate appstreamcli lintian
 build=$1
 xvfb_test=$2
 qt=$3
@@ -27,9 +29,7 @@ dpkg-deb -x "$deb" "$root"
 [ -x "$root/usr/bin/tripart" ] || fail "no program"
 desktop="$root/usr/share/applications/de.tripart.Tripart.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-fi
+desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 grep -qx 'Exec=tripart' "$desktop" || fail "desktop entry does not start tripart"
 grep -qx 'Icon=tripart' "$desktop" || fail "desktop entry names no icon"
 for size in 16 32; do
@@ -45,18 +45,9 @@ for file in usr/share/doc/tripart/copyright usr/share/doc/tripart/changelog.gz u
   [ -s "$root/$file" ] || fail "no $file"
 done
 grep -q '^License: GPL-3+$' "$root/usr/share/doc/tripart/copyright" || fail "the copyright file names no licence"
-# (Both come with the test command's packaging packages; without them this says so.)
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$root/usr/share/metainfo/de.tripart.Tripart.metainfo.xml" || fail "AppStream metadata"
-else
-  echo "appstreamcli is not installed: the AppStream metadata is not validated"
-fi
+appstreamcli validate --no-net "$root/usr/share/metainfo/de.tripart.Tripart.metainfo.xml" || fail "AppStream metadata"
 # Nothing at error or warning level (info and pedantic findings are allowed).
-if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
-  grep -E '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
-else
-  echo "lintian is not installed: the package is not checked by it"
-fi
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
+grep -E '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
 
 "$xvfb_test" "$root/usr/bin/tripart" smoke

@@ -8,11 +8,13 @@
 #   debsource.sh version PACKAGE              the newest version of that source package
 #   debsource.sh unpack PACKAGE VERSION DIR   its source, Debian's patches applied, in DIR
 #   debsource.sh orig PACKAGE VERSION         the path of its upstream tarball
-# The sources come through an apt configuration of their own in the cache (tools/wincross.sh
-# cache) with a deb-src line for that archive, so the machine's own lists stay as they are; the
-# scripts follow whatever mirror a machine is set up with.
+# The sources come through an apt configuration of their own in the project's cache folder
+# (tools/config.sh's cache_dir) with a deb-src line for that archive, so the machine's own lists stay as they are; the
+# scripts follow whatever mirror a machine is set up with. Its index is fetched again when it is
+# a day old, so that a security update of a source reaches the builds.
 set -euo pipefail
 tools=$(dirname "$0")
+source "$tools/config.sh"
 
 archive() {
   local codename=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")} uri entry
@@ -31,7 +33,7 @@ archive() {
 
 [ "${1:-}" != archive ] || { archive "${2:-}"; exit 0; }
 
-cache=$("$tools/wincross.sh" cache)
+cache=$(cache_dir)
 apt_dir=$cache/apt
 src=$cache/src
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
@@ -39,12 +41,16 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourcePar
 newest() {
   apt-cache "${apt_opts[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1
 }
-# The deb-src line and its index, fetched once; two builds may start side by side.
+# The deb-src line and its index, fetched when there is none or it is a day old (the stamp
+# updated says when it was last fetched); two builds may start side by side. Where the archive
+# cannot be reached, an index there is is used as it is.
 sources_for() {
+  local stamp=$apt_dir/updated
   mkdir -p "$apt_dir/lists/partial"
   exec {lock}>"$apt_dir/.lock"
   flock "$lock"
-  if [ ! -f "$apt_dir/sources.list" ] || [ -z "$(newest "$1")" ]; then
+  if [ ! -f "$apt_dir/sources.list" ] || [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ] ||
+    [ -z "$(newest "$1")" ]; then
     local where
     where=$(archive)
     local uri keyring
@@ -52,7 +58,13 @@ sources_for() {
     keyring=$(sed -n 2p <<<"$where")
     echo "deb-src ${keyring:+[signed-by=$keyring] }$uri $(. /etc/os-release && echo "$VERSION_CODENAME") main" \
       >"$apt_dir/sources.list"
-    apt-get "${apt_opts[@]}" update -qq >&2
+    if limited "$install_limit" apt-get "${apt_opts[@]}" update -qq >&2; then
+      touch "$stamp"
+    elif [ -n "$(newest "$1")" ]; then
+      echo "the index of Debian's sources could not be fetched again; using the one there is" >&2
+    else
+      exit 1
+    fi
   fi
   flock -u "$lock"
 }
@@ -60,7 +72,7 @@ download() {
   local package=$1 version=$2
   mkdir -p "$src"
   [ -f "$src/${package}_${version#*:}.dsc" ] ||
-    (cd "$src" && apt-get "${apt_opts[@]}" source --download-only -qq "$package=$version" 2>&1 |
+    (cd "$src" && limited "$install_limit" apt-get "${apt_opts[@]}" source --download-only -qq "$package=$version" 2>&1 |
       grep -v '^W: Download is performed unsandboxed' >&2 || true)
   [ -f "$src/${package}_${version#*:}.dsc" ] || { echo "could not download the source of $package $version" >&2; exit 1; }
 }

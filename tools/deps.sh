@@ -11,6 +11,7 @@
 # the paths that handle it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/config.sh
 list=tools/packages.txt
 # The test command's groups, in the order of the list; npm only when a stage asks for it.
 mapfile -t group_order < <(sed -n 's/^\([a-z0-9]*\):.*/\1/p' "$list" | grep -vx 'run\|npm')
@@ -32,7 +33,7 @@ update() {
   [ -z "$updated" ] || return 0
   updated=1
   local log
-  log=$("${sudo_cmd[@]}" apt-get update -qq -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300 2>&1) ||
+  log=$(limited "$install_limit" "${sudo_cmd[@]}" apt-get update -qq -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300 2>&1) ||
     { echo "apt-get update failed; going on with the lists there are:"; grep '^[EW]:' <<<"$log" | head -n 3; } >&2
 }
 
@@ -67,7 +68,7 @@ install() {
     "${sudo_cmd[@]}" chmod 755 "$policy"
     own_policy=1
   fi
-  log=$(DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
+  log=$(DEBIAN_FRONTEND=noninteractive limited "$install_limit" "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
     -o DPkg::Lock::Timeout=300 "${missing[@]}" 2>&1) || status=$?
   [ -z "$own_policy" ] || "${sudo_cmd[@]}" rm -f "$policy"
   [ "$status" != 0 ] || return 0
@@ -85,7 +86,12 @@ packages_of() {
     grep -q "^$name:" "$list" || { echo "no such group: $name" >&2; exit 2; }
   done
   awk -v names=" $* " '/^#/ {next} /^[^ ]/ {take = index(names, " " substr($1, 1, length($1) - 1) " ")} take' "$list" |
-    tr ' ' '\n' | grep -v ':$' | awk 'NF && !seen[$0]++'
+    tr ' ' '\n' | grep -v ':$' | while read -r name; do
+      case $name in
+      @*) packages_of "${name#@}" ;;
+      *) echo "$name" ;;
+      esac
+    done | awk 'NF && !seen[$0]++'
 }
 
 case ${1:-} in

@@ -4,7 +4,7 @@
 # fuzz preset's tests (fuzz/CMakeLists.txt).
 #   tools/fuzz.sh          short runs, as CI does
 #   tools/fuzz.sh 3600     an hour per target
-# A finding stops the run; its input lands in build-fuzz/findings/. Add it to the target's
+# A finding stops the run; its input lands in build/fuzz/findings/. Add it to the target's
 # seed corpus in fuzz/corpus/ once it is fixed, so that every later run replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

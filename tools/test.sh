@@ -56,7 +56,7 @@ wine_ready() {
     echo "$why; and no root with Wine could be made: $(grep -m1 -E '^(E|W):|rror' "$stage_dir/root.log" || tail -n1 "$stage_dir/root.log")" >"$stage_dir/cannot"
     return 1
   fi
-  wine_env "$arch" "$PWD/build-win-$arch/wine-root"
+  wine_env "$arch" wine-root
   export PATH=$stage_dir/root-bin:$PATH WINE=$stage_dir/root-bin/wine
   "$WINE" --version >/dev/null 2>&1 || { echo "$why; the root's Wine does not start" >"$stage_dir/cannot"; return 1; }
   stage_note "Wine of the root $(tail -n1 "$stage_dir/root.log") (this machine's: $why)"
@@ -86,13 +86,13 @@ stage_linux_i686() {
     why=$(cat "$stage_dir/cannot")
     ! have_packages qemu || emulator=/usr/bin/qemu-i386-static
   fi
-  TRIPART_I686_EMULATOR=$emulator configure linux-i686
+  TRIPART_I686_EMULATOR=$emulator configure linux_i686
   file -L "$build_dir/tests/calc_tests" | grep -q '32-bit' || { echo "calc_tests is not 32-bit code"; exit 1; }
   if [ -n "$why" ]; then
     [ -n "$emulator" ] || cannot_run
     stage_note "under qemu-i386-static: $why"
   fi
-  run_ctest linux-i686
+  run_ctest linux_i686
 }
 # The library's tests as Windows executables.
 windows_library() {
@@ -100,7 +100,7 @@ windows_library() {
   arch_names "$arch"
   need_packages "mingw$bits"
   gmp=$(tools/wincross.sh "$arch" gmp | tail -n1)
-  TRIPART_WIN_GMP=$gmp configure "win-$arch"
+  TRIPART_WIN_GMP=$gmp configure "$library_preset"
   "$host-objdump" -f "$build_dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
     { echo "calc_tests.exe is not $arch Windows code"; exit 1; }
   wine_ready "$arch" || cannot_run
@@ -109,14 +109,14 @@ windows_library() {
   # One Wine process for all the cases, each case counted from the program's own report.
   local report=$build_dir/tests/calc_tests.xml status=0
   rm -f "$report"
-  limited 300 "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" || status=$?
+  limited "$program_limit" "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" || status=$?
   counted_junit "$report" "$status"
 }
 stage_win32_library() { windows_library i686; }
 stage_win64_library() { windows_library x86_64; }
 # The program as a Windows executable, with its packages: what Windows reads from it, then
 # used under Wine as a person would, the window suites and the installer package (the test
-# preset win-ARCH-program). Its Qt is built when it is not in the cache and the stage can run;
+# preset winBITS_program). Its Qt is built when it is not in the cache and the stage can run;
 # where the architecture's programs cannot run, a Qt already in the cache still builds the
 # program and checks what can be checked without running it.
 windows_program() {
@@ -129,21 +129,26 @@ windows_program() {
   fi
   windows_build "$arch"
   if [ -z "$runs" ]; then
-    run_ctest "win-$arch-program" --label-regex package
+    run_ctest "$program_preset" --label-regex package
     cannot_run
   fi
-  CTEST_PREFIX="limited 3600 tools/xsession.sh" run_ctest "win-$arch-program"
+  # Each test starts and stops its own session; a test CTest ended at its limit may leave the
+  # prefix's server behind.
+  trap wine_server_stop EXIT
+  run_ctest "$program_preset"
 }
 stage_win32_program() { windows_program i686; }
 stage_win64_program() { windows_program x86_64; }
 
-# The web page: built, then used in a browser engine, opened from its file (tests/web).
+# The web page: built, then used in a browser engine, opened from its file (tests/web); its
+# report kept beside the stage's log.
 web_suite() {
-  local status=0
+  local status=0 report=$log_dir/web-$1.xml
   tools/web.sh
   host_tools
-  limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$stage_dir/web.xml" || status=$?
-  counted_junit "$stage_dir/web.xml" "$status"
+  rm -f "$report"
+  limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$report" || status=$?
+  counted_junit "$report" "$status"
 }
 # The modules of tests/web/package-lock.json, from npm, once for each version of that file:
 # axe-core for every engine, puppeteer-core for Firefox.
@@ -151,7 +156,7 @@ npm_modules() {
   local stamp=tests/web/node_modules/.tripart-package-lock.json log
   ! cmp -s tests/web/package-lock.json "$stamp" || return 0
   command -v npm >/dev/null || have_packages npm || return 1
-  log=$(npm ci --prefix tests/web --no-audit --no-fund 2>&1) || {
+  log=$(limited "$install_limit" npm ci --prefix tests/web --no-audit --no-fund 2>&1) || {
     echo "npm could not install tests/web's modules: $(grep -m1 -iE '^npm (ERR|error)' <<<"$log" || tail -n1 <<<"$log")" >"$stage_dir/cannot"
     return 1
   }

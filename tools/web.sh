@@ -15,8 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
-# Debian's emscripten finds the Node.js modules it needs (acorn) only in Debian's folder.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emscripten_env
 export TRIPART_WASM_GMP
 TRIPART_WASM_GMP=$(tools/wincross.sh wasm32 gmp | tail -n1)
 host_tools
@@ -39,12 +38,13 @@ page_of() {
   sed -e "s|<!-- icons -->|$icons|" -e "s|<!-- title -->|$title|" -e "/<!-- fonts -->/{r $1" -e 'd}' \
     -e "s|{{{ SCRIPT }}}|$2|" web/shell.html
 }
-shell=$wasm/shell.html
+# Where the web preset takes it from.
+shell=$(sed -n 's/^TRIPART_PAGE_SHELL:[A-Z]*=//p' "$wasm/CMakeCache.txt")
 # emscripten puts the script in its place.
 page_of "$wasm/fonts.html" '{{{ SCRIPT }}}' >"$shell.new"
 # Left as it is when nothing changed, so that the page is not linked again for nothing.
 if cmp -s "$shell.new" "$shell"; then rm "$shell.new"; else mv "$shell.new" "$shell"; fi
-cmake --build --preset web
+limited "$build_limit" cmake --build --preset web
 mkdir -p dist
 # The single file registers no worker: from a disk there is nothing to keep.
 sed '/<!-- app -->/d' "$wasm/web/tripart.html" >dist/tripart.html

@@ -9,30 +9,21 @@
 #                                 Windows platform plugin, with the features the program uses
 #   tools/wincross.sh ARCH qt --cached    only says where a finished Qt is; fails when there is none
 #   tools/wincross.sh wasm32 gmp  GMP for the web page: portable C without assembly, static
-#   tools/wincross.sh cache       the cache folder
 # ARCH is i686 or x86_64. Each prints the folder of what it built (or found) as its last line,
 # and while it builds, what it builds, about how long that takes, where its log is, and a line
 # a minute. One build of a thing at a time: a second run waits for the first and uses its result.
-# TRIPART_CACHE sets the cache; it is /var/cache/tripart for root, ~/.cache/tripart otherwise.
+# The cache is the project's cache folder (tools/config.sh's cache_dir).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/config.sh
 arch=${1:-}
 what=${2:-}
 only_cached=${3:-}
 usage() {
-  echo "usage: $0 i686|x86_64 gmp|qt [--cached] | $0 wasm32 gmp | $0 cache" >&2
+  echo "usage: $0 i686|x86_64 gmp|qt [--cached] | $0 wasm32 gmp" >&2
   exit 2
 }
-if [ "$(id -u)" -eq 0 ]; then
-  cache=${TRIPART_CACHE:-/var/cache/tripart}
-else
-  cache=${TRIPART_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tripart}
-fi
-if [ "$arch" = cache ]; then
-  mkdir -p "$cache"
-  echo "$cache"
-  exit 0
-fi
+cache=$(cache_dir)
 case $arch/$what in
 i686/gmp | i686/qt | x86_64/gmp | x86_64/qt) host=$arch-w64-mingw32 ;;
 wasm32/gmp) host=wasm32-emscripten ;;
@@ -43,16 +34,30 @@ mkdir -p "$cache"
 
 # Runs a long build step with its output in LOG, saying what it builds, how long it took on
 # this project's 2-core machines, and every minute that it is still at it (with the number of
-# files compiled so far).
+# files compiled so far). The step is a process group of its own, ended with this script however
+# it ends, or at its time limit (tools/config.sh's cross_limit, named as `limited` names one);
+# a run waiting for it raises that group's priority (lock_build).
 long_step() {
   local what=$1 expected=$2 log=$3 pid started=$SECONDS status=0
   shift 3
   echo "building $what (about $expected on this project's 2-core machines); log: $log" >&2
+  set -m
   "$@" >"$log" 2>&1 &
   pid=$!
+  set +m
+  trap 'kill -- -"$pid" 2>/dev/null || true' EXIT
+  echo "$pid" >"$lock_holder"
   until timeout 60 tail --pid="$pid" -f /dev/null; do
+    if [ $((SECONDS - started)) -ge "$cross_limit" ]; then
+      kill -- -"$pid" 2>/dev/null || true
+      timeout 10 tail --pid="$pid" -f /dev/null || kill -KILL -- -"$pid" 2>/dev/null || true
+      echo "TIMEOUT: building $what did not end within $cross_limit s and was stopped" >&2
+      [ -z "${TRIPART_HUNG:-}" ] || echo "building $what ($cross_limit s)" >>"$TRIPART_HUNG"
+      exit 124
+    fi
     echo "  ... $what: $(((SECONDS - started) / 60)) min, $(grep -c -e ' -c ' "$log" || true) files compiled" >&2
   done
+  trap - EXIT
   wait "$pid" || status=$?
   if [ "$status" != 0 ]; then
     tail -n 40 "$log" >&2
@@ -67,10 +72,11 @@ long_step() {
 # for gets the waiting run's priority.
 lock_build() {
   local name=$1 started=$SECONDS holder group
+  lock_holder=$cache/.lock-$name.pid
   exec {build_lock}>"$cache/.lock-$name"
   if ! flock -n "$build_lock"; then
     echo "waiting for $name, which another run is building (its log: $cache/build/$name/)" >&2
-    holder=$(cat "$cache/.lock-$name.pid" 2>/dev/null) || true
+    holder=$(cat "$lock_holder" 2>/dev/null) || true
     if [ -n "$holder" ] && group=$(ps -o pgid= -p "$holder" 2>/dev/null); then
       renice -n "$(nice)" -g $group >/dev/null 2>&1 || true
     fi
@@ -78,14 +84,13 @@ lock_build() {
       echo "  ... still waiting for $name: $(((SECONDS - started) / 60)) min" >&2
     done
   fi
-  echo $$ >"$cache/.lock-$name.pid"
+  echo $$ >"$lock_holder"
 }
 
 # The compiler names the Qt and GMP builds look for, bound to the posix-threads variant that
 # CMake uses for the program, so that everything links against one runtime.
 if [ "$arch" = wasm32 ]; then
-  # Debian's emscripten finds the Node.js modules it needs (acorn) only in Debian's folder.
-  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emscripten_env
 else
   bin=$cache/bin-$host
   mkdir -p "$bin"
@@ -96,8 +101,10 @@ else
 fi
 
 # Builds PACKAGE into prefix with the function build_it (in $work/build, its source in
-# $work/src) unless a finished one is there; always from a fresh tree (configuring Qt's again
-# makes qmake rewrite qconfig.h, and everything is compiled twice).
+# $work/src), then adds what else it holds with finish_it, unless a finished one is there;
+# always from a fresh tree (configuring Qt's again makes qmake rewrite qconfig.h, and
+# everything is compiled twice). Marked finished only when all is written: a run that finds
+# the mark reads it without the lock.
 cached_build() {
   local package=$1 name=$2 expected=$3
   [ -f "$prefix/.done" ] || lock_build "$(basename "$prefix")"
@@ -107,6 +114,7 @@ cached_build() {
   tools/debsource.sh unpack "$package" "$version" "$work/src"
   mkdir -p "$work/build"
   long_step "$name $version for $host" "$expected" "$work/build.log" build_it
+  finish_it
   touch "$prefix/.done"
   rm -rf "$work"
 }
@@ -127,9 +135,11 @@ gmp)
     (cd "$work/src" && autoreconf -fi) && "${configure[@]}" --prefix="$prefix" --enable-cxx --disable-shared \
       --enable-static CFLAGS=-O2 CXXFLAGS=-O2 && "${make[@]}" -j "$jobs" && "${make[@]}" -j "$jobs" install
   }
-  cached_build gmp GMP "$([ "$arch" = wasm32 ] && echo "3 to 15 min" || echo "1 to 6 min")"
   # Which Debian source it is, for the licence texts handed out with what links it.
-  [ -f "$prefix/source-version" ] || echo "$version" >"$prefix/source-version"
+  finish_it() {
+    echo "$version" >"$prefix/source-version"
+  }
+  cached_build gmp GMP "$([ "$arch" = wasm32 ] && echo "3 to 15 min" || echo "1 to 6 min")"
   ;;
 qt)
   # Only what the program and its window tests use (tools/qtbase-windows.txt says why).
@@ -145,14 +155,13 @@ qt)
     # configure builds qmake with a plain make: MAKEFLAGS lets it use every core.
     MAKEFLAGS=-j$jobs "$work/src/configure" -prefix "$prefix" "${options[@]}" && make -j "$jobs" && make -j "$jobs" install
   }
-  cached_build qtbase-opensource-src Qt "12 to 25 min"
   # Its source version and the notices of the third-party code in it (tools/qtnotices.py), for
   # the licence texts handed out with the program.
-  if [ ! -f "$prefix/QT-LIZENZEN.txt" ]; then
+  finish_it() {
     echo "$version" >"$prefix/source-version"
-    tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt.new"
-    mv "$prefix/QT-LIZENZEN.txt.new" "$prefix/QT-LIZENZEN.txt"
-  fi
+    tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt"
+  }
+  cached_build qtbase-opensource-src Qt "12 to 25 min"
   ;;
 esac
 echo "$prefix"

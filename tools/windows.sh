@@ -4,7 +4,7 @@
 # (tools/wincross.sh, cached; the first Qt build takes long). Writes dist/tripart-<version>-win32
 # or -win64 as a zip (the executable, a short read-me, the licences) and as a Windows Installer
 # package (the same files, a Start-menu shortcut, an entry in the installed programs): the build
-# preset win-ARCH-program (packaging/windows.cmake).
+# preset winBITS_program (packaging/windows.cmake).
 #   tools/windows.sh ARCH            build and package
 #   tools/windows.sh ARCH --test     then also run its tests under Wine in Xvfb, as the test
 #                                    command does (TRIPART_WINE_SHOTS=DIR keeps screenshots)
@@ -18,5 +18,5 @@ windows_build "$arch"
 if [ "${2:-}" = --test ]; then
   tools/deps.sh group "wine$bits"
   wine_env "$arch"
-  limited 3600 tools/xsession.sh ctest --preset "win-$arch-program"
+  ctest --preset "$program_preset"
 fi

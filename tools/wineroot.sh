@@ -26,7 +26,7 @@ loader=$(wine_loader "$arch")
 # the root leaves out otherwise).
 packages=(wine "$wine_package" fonts-wine fontconfig libx11-6 libxext6 libxrender1 libxrandr2 libxi6
   libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libfreetype6 libfontconfig1 libgnutls30)
-cache=$("$tools/wincross.sh" cache)
+cache=$(cache_dir)
 
 make_root() {
   local codename source uri keyring hash dir
@@ -42,7 +42,7 @@ make_root() {
     rm -rf "$dir" "$dir.new"
     # No security suite: its index is the one that has been out of step; the release and its
     # updates are consistent with each other.
-    mmdebstrap --quiet --arch="$arch" --variant=apt --aptopt='APT::Install-Recommends "false"' \
+    limited "$install_limit" mmdebstrap --quiet --arch="$arch" --variant=apt --aptopt='APT::Install-Recommends "false"' \
       --include="$(IFS=,; echo "${packages[*]}")" "$codename" "$dir.new" \
       "deb ${keyring:+[signed-by=$keyring] }$uri $codename main" \
       "deb ${keyring:+[signed-by=$keyring] }$uri $codename-updates main" >&2

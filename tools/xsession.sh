@@ -22,6 +22,8 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: $0 [--screen WxH] [--bare] COMMAND [ARGUMENT...]" >&2; exit 2; }
 
+need_programs native Xvfb
+[ -n "$bare" ] || need_programs wine64 openbox
 work=$(mktemp -d)
 cleanup() {
   [ -n "$bare" ] || wine_server_stop

@@ -176,7 +176,8 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent)
     case ControlKind::PictureBox: {
         auto* picture = new QFrame(parent);
         if (row.flags & kSunkenBorder) {
-            picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            picture->setFrameShape(QFrame::Panel);
+            picture->setFrameShadow(QFrame::Sunken);
             picture->setLineWidth(TwipsToPixels(kSunkenBorderTwips));
         } else {
             picture->setFrameStyle(QFrame::NoFrame);

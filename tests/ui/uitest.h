@@ -1,6 +1,7 @@
 // Shared by the window tests: the offscreen platform unless one is set (on Windows, its own),
-// the program's own style and fonts, a fresh shown window per test, and closing a modal box
-// the test opened.
+// the program's own style and fonts, a fresh shown window per test (none where it never shows
+// or never gets the focus: every click and key would go nowhere), and closing a modal box the
+// test opened.
 #pragma once
 
 #include "ui/application.h"
@@ -40,7 +41,9 @@ std::unique_ptr<Window> ShownWindow()
         return nullptr;
     }
     window->activateWindow();
-    QTest::qWaitForWindowActive(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) {
+        return nullptr;
+    }
     return window;
 }
 

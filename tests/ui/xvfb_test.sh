@@ -3,6 +3,8 @@
 #   smoke: the window opens with its exact title, 517 pixels wide, centred on the screen.
 #   use:   type a start number, click "Start", copy the table out, click "Ende", exit status 0.
 set -euo pipefail
+source "$(dirname "$0")/../../tools/config.sh"
+need_programs native Xvfb xdotool xclip
 program=$1
 mode=$2
 

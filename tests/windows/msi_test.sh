@@ -6,8 +6,9 @@
 # file, shortcut or registry key behind.
 #   msi_test.sh MSI WXS STAGE ARCH
 # STAGE is the folder the package was built from (wixl builds the other versions from it); ARCH
-# is x86 or x64. Runs in an X server (tools/xsession.sh); WINE names the loader.
+# is x86 or x64. Runs in an X server of its own (tools/xsession.sh); WINE names the loader.
 set -euo pipefail
+[ -n "${TRIPART_XSESSION:-}" ] || exec "$(dirname "$0")/../../tools/xsession.sh" "$0" "$@"
 msi=$(realpath "$1")
 wxs=$(realpath "$2")
 stage=$3
@@ -51,7 +52,7 @@ title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
 # A hang is a failure, never a refusal.
 msiexec() {
   local status=0
-  limited 300 "$WINE" msiexec "$1" "Z:${2//\//\\}" /qn >/dev/null 2>&1 || status=$?
+  limited "$program_limit" "$WINE" msiexec "$1" "Z:${2//\//\\}" /qn >/dev/null 2>&1 || status=$?
   [ "$status" != 124 ] || fail "msiexec $1 did not end"
   return "$status"
 }

@@ -3,7 +3,8 @@
 # exact title and client area; "Start" fills both report boxes with the texts this platform's
 # build writes for the same start (read back through the clipboard); "=" on 321057 gives the
 # exact count; "Ende" ends it with status 0. TRIPART_WINE_DPI sets the display's density (96
-# unless told; 144 is Windows' 150 %): the client area and every click scale with it. Where
+# unless told; 144 is Windows' 150 %), set by each test for itself: the client area and every
+# click scale with it. Where
 # TRIPART_WINE_SHOTS names a folder, a screenshot of the window is left there as SHOT.
 #   wine_test.sh TRIPART.EXE WINPROBE.EXE REPORTTEXTS [SHOT]
 set -euo pipefail
@@ -20,7 +21,6 @@ source "$(dirname "$0")/../../tools/config.sh"
 work=$(mktemp -d)
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ "${dpi:-96}" = 96 ] || wine_dpi 96
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,7 +34,7 @@ export LC_ALL=C.UTF-8
 dpi=${TRIPART_WINE_DPI:-96}
 wine_dpi "$dpi"
 # In the background, so its window can be used; ended by the cleanup if it outlives the test.
-timeout --kill-after=10 300 "$WINE" "$exe" >"$work/out" 2>&1 &
+timeout --kill-after=10 "$program_limit" "$WINE" "$exe" >"$work/out" 2>&1 &
 app=$!
 
 title="Dreiecke mit dem Umfang n und ganzzahligen Seitenlängen"
