@@ -2,9 +2,9 @@
 # Installs the Debian packages still missing for one purpose (tools/packages.txt lists them
 # group by group):
 #   tools/deps.sh run            what building and starting the program needs
-#   tools/deps.sh test           what every stage of tools/test.sh needs, group by group; a group
-#                                that cannot be installed is named with apt's reason, and the
-#                                others are installed all the same
+#   tools/deps.sh test [NAME...] what every stage of tools/test.sh needs (or these groups of it),
+#                                group by group; a group that cannot be installed is named with
+#                                apt's reason, and the others are installed all the same
 #   tools/deps.sh group NAME...  only these groups; fails when one of them cannot be installed
 #   tools/deps.sh list run|test|NAME   prints the packages and installs nothing
 # TRIPART_APT_FAIL="GROUP..." makes those groups fail to install, installed or not, to check
@@ -102,7 +102,9 @@ run)
 test)
   # Without the native group nothing can be tested; the stages of tools/test.sh say what they
   # could not do without any other.
+  shift
   for group in "${group_order[@]}"; do
+    [ $# = 0 ] || [[ " $* " == *" $group "* ]] || continue
     mapfile -t packages < <(packages_of "$group")
     install "$group" "${packages[@]}" || [ "$group" != native ] || exit 1
   done

@@ -26,8 +26,6 @@ log_dir=build-logs
 export TRIPART_PROBES=$PWD/$log_dir/probes
 rm -rf "$TRIPART_PROBES"
 mkdir -p "$TRIPART_PROBES"
-tools/deps.sh test 2>&1 | tee "$log_dir/deps.log"
-[ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
 
 # Makes this architecture's Wine ready to start (tools/config.sh's wine_env, and the server first
 # in PATH) and notes which Wine it is; or returns 1 with the reason where cannot_run finds it.
@@ -187,6 +185,26 @@ all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win64_
   web_chromium web_firefox web_webkit win32_program win64_program)
 # "web" stands for the page's stages in every engine.
 read -r -a stages <<<"$(sed 's/\bweb\b/web_chromium web_firefox web_webkit/' <<<"${TRIPART_STAGES:-${all_stages[*]}}")"
+
+# The package groups installed before the stages start: the native one, which every stage needs;
+# i686, with which the machine's 32-bit execution is probed; and those of the cross-builds, which
+# start beside the stages. Every other group is installed by the stage that needs it, when it
+# starts (need_packages), so that a run of a few stages installs only what they need.
+mapfile -t early < <(
+  echo native
+  for stage in "${stages[@]}"; do
+    case $stage in
+    linux_i686 | win32_*) echo i686 ;;
+    esac
+    case $stage in
+    win32_*) echo mingw32 ;;
+    win64_*) echo mingw64 ;;
+    web_*) echo web ;;
+    esac
+  done
+)
+tools/deps.sh test "${early[@]}" 2>&1 | tee "$log_dir/deps.log"
+[ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
 
 # What the chosen stages cross-build, the Qt builds (the longest) first; the 32-bit Qt only where
 # its programs can run (elsewhere its stage builds the program only with a Qt already cached).
