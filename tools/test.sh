@@ -186,23 +186,12 @@ all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win64_
 # "web" stands for the page's stages in every engine.
 read -r -a stages <<<"$(sed 's/\bweb\b/web_chromium web_firefox web_webkit/' <<<"${TRIPART_STAGES:-${all_stages[*]}}")"
 
-# The package groups installed before the stages start: the native one, which every stage needs;
-# i686, with which the machine's 32-bit execution is probed; and those of the cross-builds, which
-# start beside the stages. Every other group is installed by the stage that needs it, when it
-# starts (need_packages), so that a run of a few stages installs only what they need.
-mapfile -t early < <(
-  echo native
-  for stage in "${stages[@]}"; do
-    case $stage in
-    linux_i686 | win32_*) echo i686 ;;
-    esac
-    case $stage in
-    win32_*) echo mingw32 ;;
-    win64_*) echo mingw64 ;;
-    web_*) echo web ;;
-    esac
-  done
-)
+# The packages every stage needs (the native group) before the stages start, and i686 where a
+# 32-bit stage is chosen: the machine's 32-bit execution is probed with it. Every other group is
+# installed by the stage that needs it, when it starts (need_packages), and the cross-builds'
+# below, so that a run of a few stages installs only what they need.
+early=(native)
+[[ " ${stages[*]} " != *" linux_i686 "* && " ${stages[*]} " != *" win32_"* ]] || early+=(i686)
 tools/deps.sh test "${early[@]}" 2>&1 | tee "$log_dir/deps.log"
 [ "${PIPESTATUS[0]}" = 0 ] || { echo "the packages every stage needs could not be installed" >&2; exit 1; }
 
@@ -224,6 +213,11 @@ mapfile -t cross < <(
   done | awk '!seen[$0]++'
 )
 if [ "${#cross[@]}" -gt 0 ]; then
+  # Their compilers first; one that cannot be installed fails its build, and its stage says why.
+  mapfile -t cross_groups < <(for item in "${cross[@]}"; do
+    case ${item% *} in i686) echo mingw32 ;; x86_64) echo mingw64 ;; wasm32) echo web ;; esac
+  done)
+  tools/deps.sh test "${cross_groups[@]}" 2>&1 | tee -a "$log_dir/deps.log"
   # A process group of their own, so that they end with this command, however it ends. A
   # failure is the stage's to report: it tries the build again itself.
   set -m

@@ -167,7 +167,7 @@ class _MiniBrowserOptions(ArgOptions):
         return {}
 
 
-def _free_port():
+def free_port():
     with socket.socket() as s:
         s.bind(('127.0.0.1', 0))
         return s.getsockname()[1]
@@ -185,7 +185,7 @@ class WebKit(SeleniumBrowser):
         self.start(1)
 
     def start(self, factor):
-        port = _free_port()
+        port = free_port()
         # A profile of its own through XDG's folders, and GTK's scale as the display's.
         self.home = tempfile.mkdtemp(prefix='tripart-webkit-')
         env = dict(os.environ, GDK_SCALE=str(factor), XDG_CACHE_HOME=f'{self.home}/cache',

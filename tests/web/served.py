@@ -90,9 +90,7 @@ class Server:
     def __init__(self, folder=FOLDER):
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix='tripart-nginx-'))
         self.process = None
-        with socket.socket() as probe:
-            probe.bind(('127.0.0.1', 0))
-            self.port = probe.getsockname()[1]
+        self.port = browser.free_port()
         (self.dir / 'temp').mkdir()
         (self.dir / 'nginx.conf').write_text(CONFIG.format(dir=self.dir, port=self.port))
         self.folder = self.dir / 'htdocs' / SUBFOLDER
