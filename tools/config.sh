@@ -170,16 +170,24 @@ wine_env() {
 # One server for all of a session's programs: a server per program, starting while the last one
 # shuts down, drops the connection now and then, and services a program started would hold on
 # to its output. The first program makes the prefix.
+# A session's server is gone when the stop returns: the next session's server, started on the
+# same prefix while the last one still shuts down, lost its first programs' connections now and
+# then (a window test failing in its first seconds).
 wine_server_start() {
+  local out
   mkdir -p "$WINEPREFIX"
-  limited 60 wineserver -k 2>/dev/null || true
+  wine_server_stop
   limited 60 wineserver -p
-  limited "$program_limit" "$WINE" cmd /c exit >/dev/null 2>&1
+  out=$(limited "$program_limit" "$WINE" cmd /c exit 2>&1) ||
+    { echo "Wine does not start in $WINEPREFIX: $(tail -n3 <<<"$out")" >&2; return 1; }
 }
 wine_server_stop() {
   limited 60 wineserver -k 2>/dev/null || true
+  limited 60 wineserver -w 2>/dev/null || true
 }
 
 wine_dpi() {
-  limited 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  local out
+  out=$(limited 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f 2>&1) ||
+    { echo "Wine's display scaling could not be set to $1 dpi: $(tail -n3 <<<"$out")" >&2; return 1; }
 }
