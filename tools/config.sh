@@ -172,14 +172,13 @@ wine_env() {
 # to its output. The first program makes the prefix.
 # A session's server is gone when the stop returns: the next session's server, started on the
 # same prefix while the last one still shuts down, lost its first programs' connections now and
-# then (a window test failing in its first seconds).
+# then (a window test failing in its first seconds). What Wine says goes to a file, never to a
+# pipe: the services its first program starts keep their output open as long as the server runs.
 wine_server_start() {
-  local out
   mkdir -p "$WINEPREFIX"
   wine_server_stop
   limited 60 wineserver -p
-  out=$(limited "$program_limit" "$WINE" cmd /c exit 2>&1) ||
-    { echo "Wine does not start in $WINEPREFIX: $(tail -n3 <<<"$out")" >&2; return 1; }
+  wine_said "Wine does not start in $WINEPREFIX" limited "$program_limit" "$WINE" cmd /c exit
 }
 wine_server_stop() {
   limited 60 wineserver -k 2>/dev/null || true
@@ -187,7 +186,17 @@ wine_server_stop() {
 }
 
 wine_dpi() {
-  local out
-  out=$(limited 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f 2>&1) ||
-    { echo "Wine's display scaling could not be set to $1 dpi: $(tail -n3 <<<"$out")" >&2; return 1; }
+  wine_said "Wine's display scaling could not be set to $1 dpi" \
+    limited 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+}
+
+# Runs a Wine command with its output in a file; where it fails, says WHAT and the output's end.
+wine_said() {
+  local what=$1 out status=0
+  shift
+  out=$(mktemp)
+  "$@" >"$out" 2>&1 || status=$?
+  [ "$status" = 0 ] || echo "$what: $(tail -n3 "$out")" >&2
+  rm -f "$out"
+  return "$status"
 }
