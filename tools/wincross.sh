@@ -150,7 +150,27 @@ qt)
   config=$(printf '%s\n' "${options[@]}" | sha1sum | cut -c1-8)
   prefix=$cache/qtbase-${version//[:+~]/_}-$host-static-$config
   [ "$only_cached" != --cached ] || [ -f "$prefix/.done" ] || exit 1
+  # Qt's tools that run while it builds (moc, rcc, uic, ...) are Debian's (qtbase5-dev-tools),
+  # of the very same source version, linked into the prefix where Qt's build and the program's
+  # look for them: neither they nor the library they are made of are compiled again for every
+  # architecture.
+  host_tools=/usr/lib/qt5/bin
   build_it() {
+    local tool
+    "$host_tools/moc" -v | grep -qF " ${version%%+*}" || {
+      echo "$host_tools/moc is not Qt ${version%%+*}: $("$host_tools/moc" -v)"
+      return 1
+    }
+    mkdir -p "$prefix/bin"
+    for tool in moc rcc uic qlalr qvkgen tracegen; do ln -s "$host_tools/$tool" "$prefix/bin/$tool"; done
+    cat >>"$work/src/src/src.pro" <<'END'
+
+# The host tools are the build machine's own, in the prefix (tools/wincross.sh).
+host_tools = src_tools_bootstrap src_tools_moc src_tools_rcc src_tools_tracegen \
+    src_tools_qlalr src_tools_qvkgen src_tools_uic
+SUBDIRS -= $$host_tools
+for(sub, SUBDIRS): $${sub}.depends -= $$host_tools
+END
     cd "$work/build"
     # configure builds qmake with a plain make: MAKEFLAGS lets it use every core.
     MAKEFLAGS=-j$jobs "$work/src/configure" -prefix "$prefix" "${options[@]}" && make -j "$jobs" && make -j "$jobs" install
