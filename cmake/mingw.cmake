@@ -24,3 +24,6 @@ if(TRIPART_WIN_GMP)
   set(ENV{PKG_CONFIG_LIBDIR} ${TRIPART_WIN_GMP}/lib/pkgconfig)
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 endif()
+
+# CTest runs this target's programs, and lists the library's tests, under Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh ${TRIPART_MINGW_ARCH})

@@ -51,8 +51,9 @@ stage_hangs() {
   printf '%s\n' "trap '' TERM; sleep 3617 & sleep 3618" >"$log_dir/hang.sh"
   limited 1 bash "$log_dir/hang.sh"
 }
-# CTest's own: a test that hangs past its limit, one killed before it, one that skips with its
-# reason, one that passes; in a project of their own.
+# CTest's own, through a workflow preset: a test that hangs past its limit, one killed before it,
+# one that skips with its reason, one that passes only after its fixture's set-up, which the
+# test preset leaves out; in a project of their own.
 stage_ctest() {
   local project=$log_dir/project
   mkdir -p "$project"
@@ -65,15 +66,20 @@ set_tests_properties(sleeper PROPERTIES TIMEOUT 1)
 add_test(NAME victim COMMAND sh -c "kill -KILL $$")
 add_test(NAME skipper COMMAND sh -c "echo no display here; exit 77")
 set_tests_properties(skipper PROPERTIES SKIP_RETURN_CODE 77)
-add_test(NAME fine COMMAND true)
+add_test(NAME fine COMMAND test -f ${CMAKE_BINARY_DIR}/set-up)
+add_test(NAME setup COMMAND touch ${CMAKE_BINARY_DIR}/set-up)
+set_tests_properties(setup PROPERTIES FIXTURES_SETUP ready)
+set_tests_properties(fine PROPERTIES FIXTURES_REQUIRED ready)
+set_tests_properties(sleeper victim skipper fine PROPERTIES LABELS checks)
 CMAKE
   cat >"$project/CMakePresets.json" <<'JSON'
 {"version": 6, "configurePresets": [{"name": "p", "binaryDir": "${sourceDir}/build"}],
-  "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "junit-${presetName}.xml"}}]}
+  "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "junit-${presetName}.xml"},
+    "filter": {"include": {"label": "checks"}}}],
+  "workflowPresets": [{"name": "p", "steps": [{"type": "configure", "name": "p"}, {"type": "test", "name": "p"}]}]}
 JSON
   cd "$project"
-  build_dir=$(preset_dir p)
-  run_ctest p
+  run_workflow p
 }
 # A program killed long before its limit, as the out-of-memory killer does.
 stage_killed() {
@@ -81,11 +87,12 @@ stage_killed() {
   limited 60 bash "$log_dir/oom.sh"
 }
 
+by_function() { "stage_$stage"; }
 # Runs the stages, their output in $log_dir/out; sets status and summary (the lines from
 # "== Summary" on). Not in a condition: there the shell would ignore the stages' `set -e`.
 stages_run() {
   set +e
-  run_stages "$@" >"$log_dir/out" 2>&1
+  run_stages by_function "$@" >"$log_dir/out" 2>&1
   status=$?
   set -e
   summary=$(sed -n '/^== Summary$/,$p' "$log_dir/out")
@@ -153,12 +160,12 @@ PATH=$log_dir/bin "$BASH" tests/package_test.sh "$log_dir" tests/ui/xvfb_test.sh
   fail "the package's test passed without its checkers"
 grep -q 'not installed: cpack dpkg-deb desktop-file-validate appstreamcli lintian (tools/deps.sh group native' "$log_dir/err" ||
   fail "the missing checkers are not named: $(cat "$log_dir/err")"
-# Action: CTest's tests hang, are killed, skip. Expected: each named for what happened to it,
-# the skip with its reason, and counted.
+# Action: CTest's tests hang, are killed, skip, need a fixture. Expected: each named for what
+# happened to it, the skip with its reason, the fixture set up first, and counted.
 stages_run ctest
 grep -Eq '^ctest +[0-9]+ s  FAILED \(exit status [0-9]+; stopped at its time limit: sleeper \([0-9.]+ s\); killed before its time limit: victim \(killed' <<<"$summary" ||
   fail "the hung and the killed test are not named: $summary"
 grep -q '^skipped: skipper: no display here$' "$log_dir/out" || fail "the skip's reason is not given: $(cat "$log_dir/out")"
-grep -qx 'tests: 1 passed, 2 failed, 1 skipped' <<<"$summary" || fail "wrong total: $summary"
+grep -qx 'tests: 2 passed, 2 failed, 1 skipped' <<<"$summary" || fail "wrong total: $summary"
 pgrep -f 'sleep 3619' >/dev/null && fail "the hung test's process is left running"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

@@ -1,12 +1,13 @@
 # Runs the stages of a test command and sums them up; sourced by tools/test.sh, with
 # tools/config.sh.
 #
-# A stage is a shell function stage_NAME. It runs in a subshell under `set -e`, its output shown
+# run_stages RUNNER NAME... runs each stage by the shell function RUNNER, which finds the
+# stage's name in $stage. A stage runs in a subshell under `set -e`, its output shown
 # and kept in $log_dir/NAME.log. It ends "not run" only through need_packages (a package that
 # could not be installed) or cannot_run (an ability the machine lacks, after `can` said so), and
-# adds its tests to the count through counted_junit or run_ctest.
+# adds its tests to the count through counted_junit, run_workflow or run_ctest.
 #
-# run_stages NAME... prints one line per stage, passed (with its number of tests), FAILED (with
+# run_stages prints one line per stage, passed (with its number of tests), FAILED (with
 # the signal that ended it, and the programs that overran their time limit, tools/config.sh's
 # `limited`, or CTest's, or were killed before it, as for want of memory), or
 # not run with the reason, and the time it took, with the number of skipped tests where there
@@ -66,28 +67,42 @@ configure() {
   build_dir=$(preset_dir "$1")
   limited "$build_limit" cmake --build --preset "$1"
 }
-# The tests of a test preset (its time limit per test, its JUnit file junit-PRESET.xml in
-# build_dir), with
-# ctest's options after it, counted from that file.
+# A workflow preset (configure, build, test: CMakePresets.json's, under the build limit), its
+# tests counted from its test preset's JUnit file (junit-PRESET.xml in its build folder), or
+# from the report that counted_report names where the stage's test writes its cases' own.
+run_workflow() {
+  local preset=$1 report
+  report=${counted_report:-$(preset_folder "$preset")/junit-$preset.xml}
+  counted_run "$report" limited "$build_limit" cmake --workflow --preset "$preset"
+}
+# The tests of a test preset (its time limit per test, its JUnit file junit-PRESET.xml in its
+# build folder), with ctest's options after it, counted from that file.
 run_ctest() {
-  local preset=$1 out=$stage_dir/ctest.$RANDOM status=0 oom
+  local preset=$1
   shift
-  # A report left from an earlier run would be counted as this run's.
-  rm -f "$build_dir/junit-$preset.xml"
+  counted_run "$(preset_folder "$preset")/junit-$preset.xml" ctest --preset "$preset" "$@"
+}
+# Runs a command that runs tests (CTest itself, or a workflow that ends in it) with every core,
+# names the tests CTest stopped at their limit or saw killed, and counts REPORT, which the run
+# writes (a report left from an earlier run would be counted as this run's).
+counted_run() {
+  local report=$1 out=$stage_dir/ctest.$RANDOM status=0 oom
+  shift
+  rm -f "$report"
   oom=$(oom_kills)
-  CTEST_PARALLEL_LEVEL=$(nproc) ctest --preset "$preset" "$@" 2>&1 | tee "$out" || status=$?
+  CTEST_PARALLEL_LEVEL=$(nproc) "$@" 2>&1 | tee "$out" || status=$?
   sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Timeout +([0-9.]+) sec.*/\1 (\2 s)/p' "$out" >>"$TRIPART_HUNG"
   sed -nE "s/.*Test +#[0-9]+: ([^ ]+) .*Subprocess killed.*/\1 ($(killed_how "$oom"))/p" "$out" >>"$TRIPART_KILLED"
-  counted_junit "$build_dir/junit-$preset.xml" "$status"
+  counted_junit "$report" "$status"
 }
 
 run_stages() {
-  local stage status took tests failures result start oom signal skipped any_failed=0
+  local runner=$1 stage status took tests failures result start oom signal skipped any_failed=0
   local passed_tests=0 failed_tests=0 skipped_tests=0
   local summary=()
+  shift
   mkdir -p "$log_dir"
   for stage in "$@"; do
-    declare -F "stage_$stage" >/dev/null || { echo "no stage $stage" >&2; return 2; }
     stage_dir=$(mktemp -d)
     export TRIPART_HUNG=$stage_dir/hung TRIPART_KILLED=$stage_dir/killed
     echo "== $stage"
@@ -95,7 +110,7 @@ run_stages() {
     oom=$(oom_kills)
     (
       set -e
-      "stage_$stage"
+      "$runner"
     ) 2>&1 | tee "$log_dir/$stage.log"
     status=${PIPESTATUS[0]}
     took=$((SECONDS - start))

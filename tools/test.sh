@@ -5,13 +5,18 @@
 # and the program as 32-bit and 64-bit Windows code under Wine, and the web page in Chromium,
 # Firefox and WebKit.
 #
+# Each stage is its workflow preset of the same name (CMakePresets.json: configure, build, test;
+# `cmake --workflow --preset STAGE` runs one by hand, once what it needs is there); the table
+# below gives each stage's package groups and what it needs before its workflow, and why it
+# may not run.
+#
 # Ends with one line per stage (tools/stages.sh): passed (with its number of tests), FAILED, or
 # not run with the reason, and the time it took; exits non-zero when any stage failed. A stage
 # is "not run" only where the machine lacks an ability (tools/probe.sh) or a package could not
 # be installed (tools/deps.sh); it still builds all it can, so that broken code is caught there
 # too.
-#   TRIPART_STAGES="release qt5 ..."   only these stages (default: all, in the order below; "web" is
-#                                      the page's stages in all three engines)
+#   TRIPART_STAGES="release qt5 ..."   only these stages (default: all, in the table's order; "web"
+#                                      is the page's stages in all three engines)
 #   TRIPART_NO_EXEC32=1                count the machine as one that cannot run 32-bit code
 #   TRIPART_WINE_SHOTS=DIR             leave screenshots of the Windows programs there
 # The cross-builds the chosen stages need (GMP and Qt for Windows, GMP for WebAssembly) start at
@@ -60,131 +65,102 @@ wine_ready() {
   stage_note "Wine of the root $(tail -n1 "$stage_dir/root.log") (this machine's: $why)"
 }
 
-stage_packages() {
-  build_dir=$(preset_dir release)
-  run_ctest packages
-}
-# A stage that is its preset's configure, build and test.
-preset_stage() {
-  configure "$1"
-  run_ctest "$1"
-}
-stage_release() { preset_stage release; }
-stage_sanitizers() { preset_stage sanitizers; }
-stage_fuzz() { preset_stage fuzz; }
-stage_qt5() {
-  need_packages qt5
-  preset_stage qt5
-}
-stage_linux_i686() {
-  need_packages i686
-  # A processor without 32-bit execution runs the same programs under Debian's user-mode QEMU.
-  local emulator= why=
-  if ! can exec32; then
-    why=$(cat "$stage_dir/cannot")
-    ! have_packages qemu || emulator=/usr/bin/qemu-i386-static
-  fi
-  TRIPART_I686_EMULATOR=$emulator configure linux_i686
-  file -L "$build_dir/tests/calc_tests" | grep -q '32-bit' || { echo "calc_tests is not 32-bit code"; exit 1; }
-  if [ -n "$why" ]; then
-    [ -n "$emulator" ] || cannot_run
-    stage_note "under qemu-i386-static: $why"
-  fi
-  run_ctest linux_i686
-}
-# The library's tests as Windows executables.
-windows_library() {
-  local arch=$1 gmp
+# What a stage needs before its workflow, where a row names it: it may export what its presets
+# read, build what the workflow cannot, note how it runs, or end the stage "not run" with the
+# reason (cannot_run, after building what it can: build_then_cannot_run).
+arch_of_stage() {
+  case $stage in win32_*) arch=i686 ;; win64_*) arch=x86_64 ;; esac
   arch_names "$arch"
-  need_packages "mingw$bits"
-  gmp=$(tools/wincross.sh "$arch" gmp | tail -n1)
-  TRIPART_WIN_GMP=$gmp configure "$library_preset"
-  "$host-objdump" -f "$build_dir/tests/calc_tests.exe" | grep -q "$pe_format" ||
-    { echo "calc_tests.exe is not $arch Windows code"; exit 1; }
-  wine_ready "$arch" || cannot_run
-  trap wine_server_stop EXIT
-  wine_server_start
-  # One Wine process for all the cases, each case counted from the program's own report.
-  local report=$build_dir/tests/calc_tests.xml status=0
-  rm -f "$report"
-  limited "$program_limit" "$WINE" "$build_dir/tests/calc_tests.exe" --gtest_output="xml:Z:${report//\//\\}" || status=$?
-  counted_junit "$report" "$status"
 }
-stage_win32_library() { windows_library i686; }
-stage_win64_library() { windows_library x86_64; }
-# The program as a Windows executable, with its packages: what Windows reads from it, then
-# used under Wine as a person would, the window suites and the installer package (the test
-# preset winBITS_program). Its Qt is built when it is not in the cache and the stage can run;
-# where the architecture's programs cannot run, a Qt already in the cache still builds the
-# program and checks what can be checked without running it.
-windows_program() {
-  local arch=$1 runs=1
-  arch_names "$arch"
-  need_packages "mingw$bits" packaging
+build_then_cannot_run() {
+  configure "$stage"
+  cannot_run
+}
+# A processor without 32-bit execution runs the same programs under Debian's user-mode QEMU.
+i686_needs() {
+  can exec32 && return 0
+  local why
+  why=$(cat "$stage_dir/cannot")
+  have_packages qemu || build_then_cannot_run
+  export TRIPART_I686_EMULATOR=/usr/bin/qemu-i386-static
+  stage_note "under qemu-i386-static: $why"
+}
+# The library's tests as Windows executables, under Wine (cmake/mingw.cmake's emulator).
+windows_library_needs() {
+  arch_of_stage
+  export TRIPART_WIN_GMP
+  TRIPART_WIN_GMP=$(tools/wincross.sh "$arch" gmp | tail -n1)
+  wine_ready "$arch" || build_then_cannot_run
+}
+# The program as a Windows executable, with its packages: what Windows reads from it, then used
+# under Wine as a person would, the window suites and the installer package. Its Qt is built when
+# it is not in the cache and the stage can run; where the architecture's programs cannot run, a
+# Qt already in the cache still builds the program and checks what can be checked without
+# running it.
+windows_program_needs() {
+  local runs=1
+  arch_of_stage
   wine_ready "$arch" || runs=
   if [ -z "$runs" ] && ! tools/wincross.sh "$arch" qt --cached >/dev/null; then
     not_run "$(cat "$stage_dir/cannot"); so no Qt for $bits-bit Windows is built (tools/wincross.sh $arch qt)"
   fi
   windows_build "$arch"
   if [ -z "$runs" ]; then
-    run_ctest "$program_preset" --label-regex package
+    run_ctest "$stage" --label-regex package
     cannot_run
   fi
-  # Each test starts and stops its own session; a test CTest ended at its limit may leave the
-  # prefix's server behind.
+  # A test CTest ended at its limit may leave the prefix's server behind.
   trap wine_server_stop EXIT
-  run_ctest "$program_preset"
 }
-stage_win32_program() { windows_program i686; }
-stage_win64_program() { windows_program x86_64; }
-
-# The web page: built, then used in a browser engine, opened from its file (tests/web); its
-# report kept beside the stage's log.
-web_suite() {
-  local status=0 report=$log_dir/web-$1.xml
-  tools/web.sh
+# The web page, built (tools/web.sh), then used in a browser engine: its cases counted from the
+# page's own report.
+web_needs() {
+  local engine=${stage#web_}
+  command -v npm >/dev/null || need_packages npm
+  case $engine in
+  chromium) stage_note "$(/usr/bin/chromium --version 2>/dev/null | head -n1)" ;;
+  firefox) stage_note "$(firefox-esr --version 2>/dev/null | head -n1), over WebDriver BiDi" ;;
+  webkit) stage_note "WebKitGTK $(dpkg-query -W -f='${Version}' $(tools/deps.sh list webkit | grep '^libwebkit') | sed 's/-.*//')" ;;
+  esac
   host_tools
-  rm -f "$report"
-  limited 900 /usr/bin/python3 tests/web/page_test.py "$host_dir" "$1" "$report" || status=$?
-  counted_junit "$report" "$status"
-}
-# The modules of tests/web/package-lock.json, from npm, once for each version of that file:
-# axe-core for every engine, puppeteer-core for Firefox.
-npm_modules() {
-  local stamp=tests/web/node_modules/.tripart-package-lock.json log
-  ! cmp -s tests/web/package-lock.json "$stamp" || return 0
-  command -v npm >/dev/null || have_packages npm || return 1
-  log=$(limited "$install_limit" npm ci --prefix tests/web --no-audit --no-fund 2>&1) || {
-    echo "npm could not install tests/web's modules: $(grep -m1 -iE '^npm (ERR|error)' <<<"$log" || tail -n1 <<<"$log")" >"$stage_dir/cannot"
-    return 1
-  }
-  cp tests/web/package-lock.json "$stamp"
-}
-stage_web_chromium() {
-  need_packages web
-  npm_modules || cannot_run
-  stage_note "$(/usr/bin/chromium --version 2>/dev/null | head -n1)"
-  web_suite chromium
-}
-stage_web_firefox() {
-  need_packages web firefox
-  npm_modules || cannot_run
-  stage_note "$(firefox-esr --version 2>/dev/null | head -n1), over WebDriver BiDi"
-  web_suite firefox
-}
-stage_web_webkit() {
-  need_packages web webkit
-  npm_modules || cannot_run
-  stage_note "WebKitGTK $(dpkg-query -W -f='${Version}' libwebkit2gtk-4.1-0 | sed 's/-.*//')"
-  web_suite webkit
+  tools/web.sh
+  counted_report=$(preset_folder "$stage")/page-$engine.xml
 }
 
-# The stages that wait for a Qt built in the background come last, so that the others run while
-# it builds.
-all_stages=(packages release sanitizers fuzz qt5 linux_i686 win32_library win64_library
-  web_chromium web_firefox web_webkit win32_program win64_program)
+# Every stage: its name (its workflow preset's too), the package groups it needs (tools/deps.sh),
+# and what it needs before the workflow, if anything. The stages that wait for a Qt built in the
+# background come last, so that the others run while it builds.
+stage_table='
+packages       native                -
+release        native                -
+sanitizers     native                -
+fuzz           native                -
+qt5            qt5                   -
+linux_i686     i686                  i686_needs
+win32_library  mingw32               windows_library_needs
+win64_library  mingw64               windows_library_needs
+web_chromium   web                   web_needs
+web_firefox    web,firefox           web_needs
+web_webkit     web,webkit            web_needs
+win32_program  mingw32,packaging     windows_program_needs
+win64_program  mingw64,packaging     windows_program_needs
+'
+stage_row() {
+  awk -v stage="$1" '$1 == stage' <<<"$stage_table"
+}
+stage_run() {
+  local groups needs
+  read -r _ groups needs < <(stage_row "$stage")
+  need_packages ${groups//,/ }
+  [ "$needs" = - ] || "$needs"
+  run_workflow "$stage"
+}
+mapfile -t all_stages < <(awk 'NF {print $1}' <<<"$stage_table")
 # "web" stands for the page's stages in every engine.
 read -r -a stages <<<"$(sed 's/\bweb\b/web_chromium web_firefox web_webkit/' <<<"${TRIPART_STAGES:-${all_stages[*]}}")"
+for stage in "${stages[@]}"; do
+  [ -n "$(stage_row "$stage")" ] || { echo "no stage $stage (the stages: ${all_stages[*]})" >&2; exit 2; }
+done
 
 # The packages every stage needs (the native group) before the stages start, and i686 where a
 # 32-bit stage is chosen: the machine's 32-bit execution is probed with it. Every other group is
@@ -227,4 +203,4 @@ if [ "${#cross[@]}" -gt 0 ]; then
   echo "cross-builds started in the background, at the lowest priority: $(printf '%s, ' "${cross[@]}" | sed 's/, $//') (progress: $log_dir/cross.log)"
   trap 'kill -- -"$cross_pid" 2>/dev/null || true' EXIT
 fi
-run_stages "${stages[@]}"
+run_stages stage_run "${stages[@]}"

@@ -6,17 +6,14 @@
 # package (the same files, a Start-menu shortcut, an entry in the installed programs): the build
 # preset winBITS_program (packaging/windows.cmake).
 #   tools/windows.sh ARCH            build and package
-#   tools/windows.sh ARCH --test     then also run its tests under Wine in Xvfb, as the test
-#                                    command does (TRIPART_WINE_SHOTS=DIR keeps screenshots)
+#   tools/windows.sh ARCH --test     its stage of the test command instead: built, then its
+#                                    tests under Wine in Xvfb (TRIPART_WINE_SHOTS=DIR keeps
+#                                    screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
 arch=${1:-}
 arch_names "$arch" 2>/dev/null || { echo "usage: $0 i686|x86_64 [--test]" >&2; exit 2; }
+[ "${2:-}" != --test ] || TRIPART_STAGES=$program_preset exec tools/test.sh
 tools/deps.sh group native mingw$bits packaging
 windows_build "$arch"
-if [ "${2:-}" = --test ]; then
-  tools/deps.sh group "wine$bits"
-  wine_env "$arch"
-  ctest --preset "$program_preset"
-fi
