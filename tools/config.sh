@@ -16,6 +16,8 @@
 #                             (the host-tools build preset); host_dir is its folder, exported
 #                             as TRIPART_HOST_TOOLS for the cross builds' presets
 #   emscripten_env            exports what Debian's emscripten needs
+#   web_env                   exports what the web preset reads (TRIPART_WASM_GMP, GMP built
+#                             for it by tools/wincross.sh, and host_tools' TRIPART_HOST_TOOLS)
 #   windows_build ARCH        the Windows program with its packages (the program_preset presets,
 #                             GMP and Qt from tools/wincross.sh); build_dir is its folder
 #   arch_names i686|x86_64    sets bits (32, 64), host (the MinGW-w64 target), pe_format
@@ -104,6 +106,13 @@ host_tools() {
 # Debian's emscripten finds the Node.js modules it needs (acorn) only in Debian's folder.
 emscripten_env() {
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+}
+
+web_env() {
+  emscripten_env
+  export TRIPART_WASM_GMP
+  TRIPART_WASM_GMP=$("$tripart_top/tools/wincross.sh" wasm32 gmp | tail -n1)
+  host_tools
 }
 
 windows_build() {

@@ -122,7 +122,7 @@ web_needs() {
   firefox) stage_note "$(firefox-esr --version 2>/dev/null | head -n1), over WebDriver BiDi" ;;
   webkit) stage_note "WebKitGTK $(dpkg-query -W -f='${Version}' $(tools/deps.sh list webkit | grep '^libwebkit') | sed 's/-.*//')" ;;
   esac
-  host_tools
+  web_env
   tools/web.sh
   counted_report=$(preset_folder "$stage")/page-$engine.xml
 }

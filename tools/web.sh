@@ -15,10 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
-emscripten_env
-export TRIPART_WASM_GMP
-TRIPART_WASM_GMP=$(tools/wincross.sh wasm32 gmp | tail -n1)
-host_tools
+web_env
 native=$host_dir
 wasm=$(preset_dir web)
 

@@ -154,15 +154,15 @@ qt)
   # of the very same source version, linked into the prefix where Qt's build and the program's
   # look for them: neither they nor the library they are made of are compiled again for every
   # architecture.
-  host_tools=/usr/lib/qt5/bin
+  qt_tools=/usr/lib/qt5/bin
   build_it() {
     local tool
-    "$host_tools/moc" -v | grep -qF " ${version%%+*}" || {
-      echo "$host_tools/moc is not Qt ${version%%+*}: $("$host_tools/moc" -v)"
+    "$qt_tools/moc" -v | grep -qF " ${version%%+*}" || {
+      echo "$qt_tools/moc is not Qt ${version%%+*}: $("$qt_tools/moc" -v)"
       return 1
     }
     mkdir -p "$prefix/bin"
-    for tool in moc rcc uic qlalr qvkgen tracegen; do ln -s "$host_tools/$tool" "$prefix/bin/$tool"; done
+    for tool in moc rcc uic qlalr qvkgen tracegen; do ln -s "$qt_tools/$tool" "$prefix/bin/$tool"; done
     cat >>"$work/src/src/src.pro" <<'END'
 
 # The host tools are the build machine's own, in the prefix (tools/wincross.sh).
@@ -181,7 +181,7 @@ END
     echo "$version" >"$prefix/source-version"
     tools/qtnotices.py "$(tools/debsource.sh orig qtbase-opensource-src "$version")" >"$prefix/QT-LIZENZEN.txt"
   }
-  cached_build qtbase-opensource-src Qt "12 to 25 min"
+  cached_build qtbase-opensource-src Qt "8 to 15 min"
   ;;
 esac
 echo "$prefix"

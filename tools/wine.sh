@@ -16,7 +16,7 @@ shift || true
 [ $# -gt 0 ] || { echo "usage: $0 i686|x86_64 PROGRAM [ARGUMENT...] | --start | --stop" >&2; exit 2; }
 [ -n "${WINEPREFIX:-}" ] || wine_env "$arch"
 case $1 in
---start) wine_server_start ;;
+--start) wine_said "Wine's server did not start in $WINEPREFIX" wine_server_start ;;
 --stop) wine_server_stop ;;
 *)
   out=$(mktemp)
