@@ -15,6 +15,8 @@ arch=${1:-}
 shift || true
 [ $# -gt 0 ] || { echo "usage: $0 i686|x86_64 PROGRAM [ARGUMENT...] | --start | --stop" >&2; exit 2; }
 [ -n "${WINEPREFIX:-}" ] || wine_env "$arch"
+# Wine makes a missing prefix, but not the folders above it.
+mkdir -p "$WINEPREFIX"
 case $1 in
 --start) wine_said "Wine's server did not start in $WINEPREFIX" wine_server_start ;;
 --stop) wine_server_stop ;;
