@@ -15,8 +15,8 @@ for p in "${run[@]}"; do
 done
 [ "${#test[@]}" -gt "${#run[@]}" ] || fail "the run list is not smaller than the test list"
 
-dir=$(preset_dir runonly)
-cmake --build --preset runonly --target tripart >/dev/null
+# The program alone, as the run command builds it (the runonly fixture).
+dir=$(preset_folder runonly)
 
 # Every file the build used: headers, the libraries the program loads, the CMake package files
 # and the tools.

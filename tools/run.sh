@@ -4,6 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
 tools/deps.sh run
-dir=$(preset_dir runonly)
-cmake --build --preset runonly --target tripart
-exec "$dir/ui/tripart" "$@"
+cmake --workflow --preset runonly >/dev/null
+exec "$(preset_folder runonly)/ui/tripart" "$@"
