@@ -41,6 +41,10 @@ if [ -z "$bare" ]; then
   openbox >/dev/null 2>&1 &
   wm=$!
   export WINEPREFIX=${WINEPREFIX:-$work/wine}
+  # The prefix CTest gave the test (its resource group "prefixes"), beside WINEPREFIX.
+  if [[ ${CTEST_RESOURCE_GROUP_0_PREFIXES:-} =~ ^id:([^,]+) ]]; then
+    WINEPREFIX=$WINEPREFIX-${BASH_REMATCH[1]}
+  fi
   wine_server_start
 fi
 "$@"
