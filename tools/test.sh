@@ -109,8 +109,9 @@ windows_program_needs() {
     run_ctest "$stage" --label-regex package
     cannot_run
   fi
-  # A test CTest ended at its limit may leave the prefix's server behind.
-  trap wine_server_stop EXIT
+  # A test CTest ended at its limit may leave its prefix's server behind (the tests' prefixes
+  # are WINEPREFIX-ID, tests/windows/prefixes.json).
+  trap 'for WINEPREFIX in "$WINEPREFIX"*/; do wine_server_stop; done' EXIT
 }
 # The web page, built (tools/web.sh), then used in a browser engine: its cases counted from the
 # page's own report.
