@@ -624,14 +624,16 @@ class PageTest(PageFixture):
         shows = 'return ["status", "stalled"].map(id => getComputedStyle(document.getElementById(id)).visibility)'
         self.assertFalse(self.displayed('stalled'))
         with tempfile.TemporaryDirectory(prefix='tripart-stalled-') as folder:
-            # State: the page's script made one that the browser cannot parse. Expected: a few
-            # seconds later, the line that says the program did not start in place of the loading
-            # line.
+            # State: the page's script made one that the browser cannot parse. Expected: the
+            # loading line for 15 seconds, then the line that says the program did not start in
+            # its place. The page's clock for its styles' animations is moved on, not waited for.
             page = pathlib.Path(folder, 'tripart.html')
             page.write_text(browser.PAGE.read_text(encoding='utf-8').replace('<script>', '<script>)', 1),
                             encoding='utf-8')
             self.browser.navigate(page.as_uri())
-            self.browser.wait_until(lambda: self.browser.run(shows) == ['hidden', 'visible'], 30)
+            at = 'document.getAnimations().forEach(a => { a.currentTime = arguments[0]; });' + shows
+            self.assertEqual(self.browser.run(at, 14900), ['visible', 'hidden'])
+            self.assertEqual(self.browser.run(at, 15000), ['hidden', 'visible'])
             self.assertEqual(self.browser.run('return document.getElementById("stalled").textContent'),
                              'Das Programm konnte nicht starten: dieser Browser hat sein Skript nicht ausgeführt.')
 
