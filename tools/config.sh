@@ -47,9 +47,10 @@ install_limit=1800
 # under Wine, the Windows program used as a person would, an installer run, Wine making a new
 # prefix): as much as a CTest test has where it sets no limit of its own, the test presets'
 # "timeout" in CMakePresets.json.
-while IFS= read -r line; do
-  [[ $line =~ \"timeout\":\ *([0-9]+) ]] && program_limit=${BASH_REMATCH[1]} && break
+while IFS= read -r preset_line; do
+  [[ $preset_line =~ \"timeout\":\ *([0-9]+) ]] && program_limit=${BASH_REMATCH[1]} && break
 done <"$tripart_top/CMakePresets.json"
+unset preset_line
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
 
 cache_dir() {
