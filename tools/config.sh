@@ -18,6 +18,8 @@
 #   emscripten_env            exports what Debian's emscripten needs
 #   web_env                   exports what the web preset reads (TRIPART_WASM_GMP, GMP built
 #                             for it by tools/wincross.sh, and host_tools' TRIPART_HOST_TOOLS)
+#   windows_env ARCH          exports what the Windows program's presets read (TRIPART_WIN_GMP,
+#                             TRIPART_WIN_QT from tools/wincross.sh, host_tools' TRIPART_HOST_TOOLS)
 #   windows_build ARCH        the Windows program with its packages (the program_preset presets,
 #                             GMP and Qt from tools/wincross.sh); build_dir is its folder
 #   arch_names i686|x86_64    sets bits (32, 64), host (the MinGW-w64 target), pe_format
@@ -116,11 +118,15 @@ web_env() {
   host_tools
 }
 
-windows_build() {
+windows_env() {
   export TRIPART_WIN_GMP TRIPART_WIN_QT
   TRIPART_WIN_GMP=$("$tripart_top/tools/wincross.sh" "$1" gmp | tail -n1)
   TRIPART_WIN_QT=$("$tripart_top/tools/wincross.sh" "$1" qt | tail -n1)
   host_tools
+}
+
+windows_build() {
+  windows_env "$1"
   arch_names "$1"
   build_dir=$(preset_dir "$program_preset")
   limited "$build_limit" cmake --build --preset "$program_preset"

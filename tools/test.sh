@@ -104,8 +104,9 @@ windows_program_needs() {
   if [ -z "$runs" ] && ! tools/wincross.sh "$arch" qt --cached >/dev/null; then
     not_run "$(cat "$stage_dir/cannot"); so no Qt for $bits-bit Windows is built (tools/wincross.sh $arch qt)"
   fi
-  windows_build "$arch"
+  windows_env "$arch"
   if [ -z "$runs" ]; then
+    configure "$stage"
     run_ctest "$stage" --label-regex package
     cannot_run
   fi
