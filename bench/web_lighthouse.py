@@ -4,11 +4,13 @@
 The page's folder (dist/web) from the tests' nginx (tests/web/served.py: a subfolder, the
 redirects and headers of a school's server), and beside it, from the same server, the single
 file (dist/tripart.html) as a folder's page, as the folder served it before it was split into
-files of their own: both measured in one run, side by side. Each is audited N times with
-Lighthouse's phone profile (a mid-range phone on a slow 4G link, its throttling simulated) and
-its desktop profile; the median score and timings are printed. Exits 1 when the folder misses a
-goal: a score of at least 95 on the phone and 100 on the desktop, a first contentful paint under
-1.2 s and a total blocking time under 150 ms on the phone. --compare adds another build's folder
+files of their own; and the folder again from a plain server, which compresses nothing (as
+Debian's nginx and Apache send WebAssembly): all measured in one run, side by side. Each is
+audited N times with Lighthouse's phone profile (a mid-range phone on a slow 4G link, its
+throttling simulated) and its desktop profile; the median score and timings are printed. Exits 1
+when the folder, from either server, misses a goal: a score of at least 95 on the phone and 100
+on the desktop, a first contentful paint under 1.2 s, a largest contentful paint under 2.5 s and
+a total blocking time under 150 ms on the phone. --compare adds another build's folder
 (an older release's dist/web, say), served and audited beside them in the same run."""
 import argparse
 import json
@@ -27,8 +29,10 @@ import served  # noqa: E402
 LIGHTHOUSE = pathlib.Path(__file__).resolve().parent / 'lighthouse'
 AUDITS = [('first-contentful-paint', 'FCP', 'ms'), ('largest-contentful-paint', 'LCP', 'ms'),
           ('total-blocking-time', 'TBT', 'ms'), ('speed-index', 'SI', 'ms'), ('cumulative-layout-shift', 'CLS', '')]
-# (profile, score at least, FCP under, TBT under)
-GOALS = {'phone': (95, 1200, 150), 'desktop': (100, None, None)}
+# (profile, score at least, FCP under, LCP under, TBT under)
+GOALS = {'phone': (95, 1200, 2500, 150), 'desktop': (100, None, None, None)}
+# The forms of the folder the goals are for.
+FOLDERS = ('the folder', 'plain server')
 
 
 def audit(url, profile):
@@ -56,7 +60,8 @@ def main():
                        check=True, timeout=600, stdin=subprocess.DEVNULL)
     with tempfile.TemporaryDirectory() as single:
         shutil.copy(browser.PAGE, pathlib.Path(single, 'index.html'))
-        forms = {'the single file': served.Server(single), 'the folder': served.Server()}
+        forms = {'the single file': served.Server(single), 'the folder': served.Server(),
+                 'plain server': served.Server(compress=False)}
         if args.compare:
             forms[args.compare] = served.Server(args.compare)
         try:
@@ -69,7 +74,7 @@ def main():
             for server in forms.values():
                 server.close()
     ok = True
-    for profile, (score, fcp, tbt) in GOALS.items():
+    for profile, (score, fcp, lcp, tbt) in GOALS.items():
         print(f'{profile} (Lighthouse\'s {"desktop" if profile == "desktop" else "mobile"} profile, '
               f'median of {args.runs}):')
         for form in forms:
@@ -77,14 +82,14 @@ def main():
             print(f'  {form:16} score {m["score"]:.0f}, '
                   + ', '.join(f'{name} {m[name]:.0f} {unit}' if unit else f'{name} {m[name]:.3f}'
                               for _, name, unit in AUDITS))
-        m = medians['the folder', profile]
-        for what, value, goal, met in (('score', m['score'], score, m['score'] >= score),
-                                       ('FCP', m['FCP'], fcp, fcp is None or m['FCP'] < fcp),
-                                       ('TBT', m['TBT'], tbt, tbt is None or m['TBT'] < tbt)):
-            if goal is not None:
-                print(f'  the folder\'s {what}: {value:.0f} (goal {"at least" if what == "score" else "under"} '
-                      f'{goal}): {"met" if met else "MISSED"}')
-                ok = ok and met
+        for folder in FOLDERS:
+            m = medians[folder, profile]
+            for what, goal in (('score', score), ('FCP', fcp), ('LCP', lcp), ('TBT', tbt)):
+                if goal is not None:
+                    met = m[what] >= goal if what == 'score' else m[what] < goal
+                    print(f'  {folder}\'s {what}: {m[what]:.0f} (goal {"at least" if what == "score" else "under"} '
+                          f'{goal}): {"met" if met else "MISSED"}')
+                    ok = ok and met
     return 0 if ok else 1
 
 

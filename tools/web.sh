@@ -45,6 +45,8 @@ limited "$build_limit" cmake --build --preset web
 mkdir -p dist
 # The single file registers no worker: from a disk there is nothing to keep.
 sed '/<!-- app -->/d' "$wasm/web/tripart.html" >dist/tripart.html
+# Its security policy, its scripts and styles allowed by their hashes.
+/usr/bin/python3 tools/pagepolicy.py file dist/tripart.html >/dev/null
 echo "dist/tripart.html: $(stat -c %s dist/tripart.html) bytes"
 
 # NAME.HASH.EXT for a file: its contents' hash in its name.
@@ -77,6 +79,8 @@ web_folder() {
   } >"$wasm/app-head.html"
   page_of "$wasm/app-head.html" "<script src=\"$script\"></script>" |
     sed -e "/<!-- app -->/{r web/apphead.html" -e 'd}' >"$out/index.html"
+  # Its security policy, its scripts and styles moved into files of their own.
+  /usr/bin/python3 tools/pagepolicy.py folder "$out/index.html" >/dev/null
   cp web/manifest.webmanifest "$webicons"/tripart-{192,512,maskable-512}.png "$out"
   cp "$webicons/tripart-maskable-180.png" "$out/apple-touch-icon.png"
   cp "$wasm/fonts-licence.txt" "$out/SCHRIFTEN-LIZENZ.txt"
@@ -86,6 +90,9 @@ web_folder() {
   for file in "$out"/*; do
     files+="\"$(basename "$file")\": \"$(integrity "$file")\", "
   done
+  # What IIS needs to know of the files' types; IIS serves no web.config, so the worker does
+  # not ask for it.
+  cp web/web.config "$out"
   sed -e "s|@BUILD@|$build|" -e "s|@FILES@|{${files%, }}|" web/serviceworker.js >"$out/serviceworker.js"
   echo "dist/web: $(du -sb "$out" | cut -f1) bytes in $(ls "$out" | wc -l) files, build $build"
 }

@@ -16,6 +16,8 @@ const systemColours = {background: 'ButtonFace', foreground: 'ButtonText', boxBa
 const turnMessage = 'tripart: the run\'s turn';
 // Milliseconds a live region stays empty before an announcement: a few of the browser's frames.
 const announceDelay = 100;
+// Milliseconds the window waits for the page's own faces before it shows in the design's.
+const fontsWait = 3000;
 
 // The page's life, one state at a time; `life.to` is the only place it changes, and every
 // handler asks it what it may do.
@@ -59,7 +61,9 @@ const startCauses = {
   refused: 'dieser Browser hat den Programmcode (WebAssembly) nicht angenommen',
   memory: 'dem Browser fehlt der Speicher dafür',
   mismatch: 'die Seite und ihr Programmcode passen nicht zusammen',
+  offline: 'es besteht keine Verbindung zum Server',
 };
+const notDelivered = status => `der Server hat den Programmcode (WebAssembly) nicht geliefert (Fehler ${status})`;
 const runCauses = {
   abort: 'Abbruch',
   program: 'Fehler im Programmcode',
@@ -67,6 +71,13 @@ const runCauses = {
   script: 'Skriptfehler',
 };
 const engine = typeof WebAssembly === 'object' ? WebAssembly : {};
+const sameOrigin = url => {
+  try {
+    return new URL(url, location.href).origin === location.origin;
+  } catch (invalid) {
+    return false;
+  }
+};
 const isA = (error, type) => typeof type === 'function' && error instanceof type;
 const detail = error => String(error && error.message || error);
 const outOfMemory = error => isA(error, RangeError) && /memory|alloc/i.test(detail(error));
@@ -97,6 +108,21 @@ function runCause(error) {
 // any on the ended page, goes to the console only.
 let failure = null;
 
+// The runtime fetches its WebAssembly and reports only that it could not have it or compile it
+// (it has no cause of its own for a server's error or a network that is gone): asked again,
+// the server or the network say which it was. The single file carries it within.
+async function startCause(cause) {
+  if (cause !== startCauses.refused || typeof wasmBinaryFile !== 'string' || wasmBinaryFile.startsWith('data:')) {
+    return cause;
+  }
+  try {
+    const response = await fetch(wasmBinaryFile, {cache: 'no-store'});
+    return response.ok ? cause : notDelivered(response.status);
+  } catch (offline) {
+    return startCauses.offline;
+  }
+}
+
 function fail(cause, error, {aborting = true} = {}) {
   if (error !== undefined) {
     console.error(error);
@@ -120,20 +146,27 @@ function fail(cause, error, {aborting = true} = {}) {
   if (busy) {
     busy.hidden = true;
   }
-  if (startUp) {
-    document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
+  if (!startUp) {
+    failure = `Das Programm ist auf einen unerwarteten Fehler gestoßen (${cause}). Was in den Feldern steht, bleibt ` +
+              `stehen und lässt sich kopieren. ${reloadHint}`;
+    showFailureAgain();
+    return;
   }
-  failure = startUp
-    ? `Das Programm konnte nicht starten: ${cause}. ${reloadHint}`
-    : `Das Programm ist auf einen unerwarteten Fehler gestoßen (${cause}). Was in den Feldern steht, bleibt ` +
-      `stehen und lässt sich kopieren. ${reloadHint}`;
-  showFailureAgain();
+  document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
+  startCause(cause).then(found => {
+    failure = `Das Programm konnte nicht starten: ${found}. ${reloadHint}`;
+    showFailureAgain();
+  });
 }
 
 // The failure's message, shown again where the failed page is asked to do what only the ended
 // runtime could.
 function showFailureAgain() {
   const dialog = document.getElementById('message');
+  // Still finding out why the start failed.
+  if (failure === null) {
+    return;
+  }
   if (dialog.open && dialog.className === 'critical') {
     return;
   }
@@ -153,7 +186,19 @@ function causeOf(error) {
   return typeof runtimeInitialized !== 'undefined' && runtimeInitialized ? loadCause(error) : instantiateCause(error);
 }
 Module.onAbort = what => fail(life.is('loading') ? causeOf(what) : runCauses.abort, what, {aborting: false});
-addEventListener('error', event => fail(causeOf(event.error), event.error || event.message));
+// An error of another origin's script (an extension's, say) comes without its error, as
+// "Script error." or from a file of another origin: it is not the program's, and goes to the
+// console only. From a disk, WebKit reports the page's own errors that way too (every file an
+// origin of its own), so there every error is the program's.
+const foreign = event => location.protocol !== 'file:' && !event.error &&
+                         (event.message === 'Script error.' || Boolean(event.filename && !sameOrigin(event.filename)));
+addEventListener('error', event => {
+  if (foreign(event)) {
+    console.warn('tripart: an error not of this page:', event.message);
+    return;
+  }
+  fail(causeOf(event.error), event.error || event.message);
+});
 addEventListener('unhandledrejection', event => fail(causeOf(event.reason), event.reason));
 
 // The one way into the library: its exported handlers by name (bindings.cpp), each a plain
@@ -774,10 +819,13 @@ function fitWindow() {
   }
   const fit = () => {
     Object.assign(frame.style, {transform: '', marginRight: '', marginBottom: ''});
+    frame.style.removeProperty('--scale');
     const room = document.documentElement.clientWidth;
     const scale = Math.min(1, room / frame.offsetWidth);
     if (scale < 1) {
       // Drawn from its top left corner, and taking only the room it is drawn in.
+      // The styles keep its touch areas as large on the screen (shell.html).
+      frame.style.setProperty('--scale', scale);
       Object.assign(frame.style, {transform: `scale(${scale})`, transformOrigin: '0 0',
                                   marginRight: `${(scale - 1) * frame.offsetWidth}px`,
                                   marginBottom: `${(scale - 1) * frame.offsetHeight}px`});
@@ -788,6 +836,115 @@ function fitWindow() {
   if (fit() !== document.documentElement.clientWidth) {
     fit();
   }
+}
+
+// Where the pointer is a finger, each control that takes touches and is drawn smaller than 24 ×
+// 24 screen pixels (the window may be drawn smaller: fitWindow) takes the touches just around it
+// too, as far as that, but only up to half way to the next control that takes touches, and not
+// into one that is large enough by itself; the drawing stays as it is. The area is a ring in
+// front of the window, in pieces around the control, so that the control itself works as ever;
+// a touch on the ring goes to the control.
+const coarse = matchMedia('(pointer: coarse)');
+const touchSize = 24;
+
+function layTouchRings(controls) {
+  const client = document.getElementById('client');
+  client.querySelectorAll('.ring').forEach(ring => ring.remove());
+  if (!coarse.matches) {
+    return;
+  }
+  const origin = client.getBoundingClientRect();
+  const scale = origin.width / client.offsetWidth;
+  const reach = touchSize / scale;
+  const boxOf = element => {
+    const r = element.getBoundingClientRect();
+    return {left: (r.left - origin.left) / scale, top: (r.top - origin.top) / scale,
+            right: (r.right - origin.left) / scale, bottom: (r.bottom - origin.top) / scale};
+  };
+  // The controls that take touches: buttons, the check box, the text boxes, the scroll bar.
+  const takers = [...controls.values()]
+      .filter(e => !e.hidden && /\b(button|checkbox|textbox|vscrollbar)\b/.test(e.className))
+      .map(element => {
+        const drawn = boxOf(element);
+        const small = !element.classList.contains('vscrollbar') &&
+                      (drawn.right - drawn.left < reach || drawn.bottom - drawn.top < reach);
+        return {element, box: drawn, small};
+      });
+  // Each axis: [low edge, high edge] of a box, and the ring's wish around its middle.
+  const axes = [['left', 'right'], ['top', 'bottom']];
+  const grown = around => Object.fromEntries(axes.flatMap(([low, high]) => {
+    const middle = (around[low] + around[high]) / 2;
+    const half = Math.max(around[high] - around[low], reach) / 2;
+    return [[low, middle - half], [high, middle + half]];
+  }));
+  for (const taker of takers.filter(t => t.small)) {
+    const own = taker.box;
+    // What the ring may not take: its own control (a hole), every other control's box, and
+    // beyond half way to a control whose own ring comes this way.
+    const cuts = [own];
+    for (const other of takers.filter(t => t !== taker)) {
+      const far = other.small ? grown(other.box) : other.box;
+      // Apart along the axis where they are furthest apart.
+      const gaps = axes.map(([low, high]) => Math.max(other.box[low] - own[high], own[low] - other.box[high]));
+      const axis = gaps[1] >= gaps[0] ? 1 : 0;
+      const [low, high] = axes[axis];
+      const [crossLow, crossHigh] = axes[1 - axis];
+      if (gaps[axis] < 0) {
+        cuts.push(other.box);
+        continue;
+      }
+      const cut = {[crossLow]: far[crossLow], [crossHigh]: far[crossHigh]};
+      // Where the other's ring begins, or half way where the two would meet.
+      if (other.box[low] >= own[high]) {
+        cut[low] = Math.max((own[high] + other.box[low]) / 2, far[low]);
+        cut[high] = Infinity;
+      } else {
+        cut[low] = -Infinity;
+        cut[high] = Math.min((other.box[high] + own[low]) / 2, far[high]);
+      }
+      cuts.push(cut);
+    }
+    const target = focusTarget(taker.element);
+    const touched = () => (target.tagName === 'INPUT' && target.type === 'text' ? target.focus() : target.click());
+    for (const piece of cuts.reduce((pieces, cut) => pieces.flatMap(p => less(p, cut)), [grown(own)])) {
+      const ring = document.createElement('div');
+      ring.className = 'ring';
+      ring.dataset.for = taker.element.id;
+      ring.setAttribute('aria-hidden', 'true');
+      // Whole pixels, as the browser lays boxes out, so that two rings that meet do not overlap.
+      const [left, top, right, bottom] = [piece.left, piece.top, piece.right, piece.bottom].map(Math.round);
+      if (right <= left || bottom <= top) {
+        continue;
+      }
+      Object.assign(ring.style, {left: `${left}px`, top: `${top}px`, width: `${right - left}px`,
+                                 height: `${bottom - top}px`});
+      ring.addEventListener('click', touched);
+      client.append(ring);
+    }
+  }
+}
+
+// A rectangle less another: what is left of it, as up to four rectangles.
+function less(r, cut) {
+  if (cut.left >= r.right || cut.right <= r.left || cut.top >= r.bottom || cut.bottom <= r.top) {
+    return [r];
+  }
+  const pieces = [];
+  if (cut.top > r.top) {
+    pieces.push(Object.assign({}, r, {bottom: cut.top}));
+  }
+  if (cut.bottom < r.bottom) {
+    pieces.push(Object.assign({}, r, {top: cut.bottom}));
+  }
+  const top = Math.max(r.top, cut.top);
+  const bottom = Math.min(r.bottom, cut.bottom);
+  if (cut.left > r.left) {
+    pieces.push({left: r.left, right: cut.left, top, bottom});
+  }
+  if (cut.right < r.right) {
+    pieces.push({left: cut.right, right: r.right, top, bottom});
+  }
+  return pieces;
 }
 
 // On paper: the window as it shows, then the whole list and the whole table, which the boxes
@@ -815,6 +972,8 @@ function showMessage(kind, title, text) {
   dialog.className = kind;
   document.getElementById('message-title').textContent = title;
   document.getElementById('message-text').textContent = text;
+  // A failure's box offers to start again: an app on a home screen has no reload button.
+  document.getElementById('message-restart').hidden = kind !== 'critical';
   dialog.showModal();
 }
 
@@ -826,7 +985,14 @@ function end() {
   // A page may close only a window that a script opened; everywhere else it says it is done.
   window.close();
   document.getElementById('frmtripart').remove();
-  document.getElementById('ended').hidden = false;
+  const ended = document.getElementById('ended');
+  ended.hidden = false;
+  // The focus was in the window, which is gone: it goes to the way to start again, and a
+  // screen reader is told of the end.
+  const restart = document.getElementById('restart');
+  restart.hidden = false;
+  restart.focus();
+  document.getElementById('announcement').textContent = ended.textContent;
 }
 
 function wire(controls, design) {
@@ -936,12 +1102,26 @@ function wire(controls, design) {
       first.focus();
     }
   });
-  // F10 reaches the menu bar, as on the desktop, while there is one.
-  document.addEventListener('keydown', event => {
-    if (event.key === 'F10' && life.is('ready', 'running', 'failed')) {
+  // F10 reaches the menu bar, as on the desktop, while there is one; so does Alt pressed and let
+  // go alone, as on Windows (an iPad's keyboard has no F10, a Chromebook's hides it).
+  const toMenu = event => {
+    if (life.is('ready', 'running', 'failed')) {
       event.preventDefault();
       document.getElementById(design.menuName).focus();
     }
+  };
+  let altAlone = false;
+  document.addEventListener('keydown', event => {
+    altAlone = event.key === 'Alt' && !event.repeat;
+    if (event.key === 'F10') {
+      toMenu(event);
+    }
+  });
+  document.addEventListener('keyup', event => {
+    if (event.key === 'Alt' && altAlone) {
+      toMenu(event);
+    }
+    altAlone = false;
   });
   return operations;
 }
@@ -975,7 +1155,9 @@ Module.onRuntimeInitialized = async () => {
   // The window in the page's own faces from its first frame: on a web server they are files of
   // their own, which may still be on their way. Without them it is drawn in the design's.
   const faces = ['16px "tripart Sans"', 'bold 16px "tripart Sans"', '16px "tripart Mono"'];
-  await Promise.all(faces.map(face => document.fonts.load(face))).catch(() => null);
+  // A few seconds at most: faces that never arrive leave it in the design's.
+  await Promise.race([Promise.all(faces.map(face => document.fonts.load(face))).catch(() => null),
+                      new Promise(resolve => setTimeout(resolve, fontsWait))]);
   await nextTask();
   // A failure may have come meanwhile.
   if (life.is('loading')) {
@@ -993,9 +1175,14 @@ function show() {
   }
   document.getElementById('status').hidden = true;
   document.getElementById('frmtripart').hidden = false;
-  fitWindow();
-  addEventListener('resize', fitWindow);
-  addEventListener('orientationchange', fitWindow);
+  const fitted = () => {
+    fitWindow();
+    layTouchRings(controls);
+  };
+  fitted();
+  addEventListener('resize', fitted);
+  addEventListener('orientationchange', fitted);
+  coarse.addEventListener('change', fitted);
   const showScrollBars = () => scrollBars.forEach(bar => bar.update());
   showScrollBars();
   document.fonts.ready.then(showScrollBars);

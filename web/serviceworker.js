@@ -7,6 +7,10 @@
 // against its hash, and the cache is written only when every one of them arrived whole: a
 // folder that is half the old build and half the new fails the install, the running version
 // stays, and the browser tries again on a later visit.
+// It answers only for its own addresses, the folder's and its files': a teacher's folder may hold
+// worksheets and other folders beside the app, which go to the network as if it were not there.
+// Where the app is gone from the server, the page removes the worker and its cache
+// (apphead.html).
 'use strict';
 const prefix = `tripart ${registration.scope} `;
 const cacheName = prefix + '@BUILD@';
@@ -51,13 +55,31 @@ addEventListener('activate', event => {
     .then(() => clients.claim()));
 });
 
+// The addresses it answers for, without their queries: the start address (the folder itself)
+// opens the page.
+const own = new Map(Object.keys(files).map(file => [new URL(file, registration.scope).href, file]));
+own.set(registration.scope, 'index.html');
+const ownFile = request => {
+  const url = new URL(request.url);
+  url.search = '';
+  url.hash = '';
+  return own.get(url.href);
+};
+
 addEventListener('fetch', event => {
-  if (event.request.method !== 'GET') {
+  const file = event.request.method === 'GET' && ownFile(event.request);
+  if (!file) {
     return;
   }
-  event.respondWith(caches.open(cacheName).then(async cache =>
-    await cache.match(event.request, {ignoreSearch: true})
-    // The start address (the folder itself) opens the page.
-    || (event.request.mode === 'navigate' && await cache.match('index.html'))
-    || fetch(event.request)));
+  event.respondWith((async () => {
+    try {
+      const cached = await caches.match(file, {cacheName});
+      if (cached) {
+        return cached;
+      }
+    } catch (storage) {
+      // The browser's storage failing (a private window's, a full disk's): the network instead.
+    }
+    return fetch(event.request);
+  })());
 });

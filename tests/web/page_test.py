@@ -213,9 +213,17 @@ class PageFixture(unittest.TestCase):
     def tearDownClass(cls):
         cls._engine.__exit__(None, None, None)
 
+    # Set by a case that makes the page break its own security policy.
+    refusals_expected = False
+
     def setUp(self):
         self.browser.set_scale(1)
         self.browser.open()
+
+    def tearDown(self):
+        # Nothing the page did was refused under its security policy.
+        if not self.refusals_expected:
+            self.assertEqual(self.browser.run('return window.refusedByPolicy'), [])
 
     def value(self, name):
         return self.browser.run('return document.getElementById(arguments[0]).value', name)
@@ -256,6 +264,8 @@ return {...Object.fromEntries(Object.entries(parts).map(([k, e]) => [k, rect(e)]
 
 class PageTest(PageFixture):
     def test_runs_write_the_native_reports(self):
+        # The busy label shows only during a run.
+        self.assertFalse(self.displayed('Label2'))
         # State: a fresh page; the switch is flipped only where the case needs it.
         cases = [('3', 0), ('20', 1), ('150', 0), ('-5', 1), ('100', 1), (' 12 ', 0)]
         for start, degenerate in cases:
@@ -466,6 +476,7 @@ class PageTest(PageFixture):
                     self.browser.wait_until(self.message_open, 30)
                     title, text = self.message()
                     self.assertEqual(title, 'Fehler')
+                    self.assertTrue(self.displayed('message-restart'))
                     if action is None:
                         self.assertEqual(text, cause + ' Neu laden kann helfen.')
                         self.assertEqual(self.browser.run('return document.getElementById("status").textContent'),
@@ -492,6 +503,11 @@ class PageTest(PageFixture):
                         self.assertEqual(self.message(), [title, text])
                     self.assertEqual((self.value('Text1'), self.value('Text5')), (table, 'meine Notizen'))
                     self.assertNotEqual(self.browser.run(ANNOUNCED), 'Die Rechnung ist fertig.')
+                    # "Ende" still ends the failed page.
+                    self.browser.run('window.close = () => {};')
+                    self.browser.click('message-ok')
+                    self.browser.click('Command2')
+                    self.assertTrue(self.displayed('ended'))
 
     def test_memory_running_out_in_a_count_gives_the_desktops_message(self):
         # State: the memory taken but for 64 KiB and not to grow. Action: "=" on ever longer
@@ -602,6 +618,10 @@ class PageTest(PageFixture):
             self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
             self.browser.run('window.close = () => {};')
             self.browser.click('Command2')
+            # The focus on the way to start again, the end said to a screen reader.
+            self.assertEqual(self.browser.run('return [document.activeElement.id, '
+                                              'document.getElementById("announcement").textContent]'),
+                             ['restart', 'Das Programm ist beendet. Dieses Fenster kann jetzt geschlossen werden.'])
             # Action: the keys that reach the window's menu and controls, and a click on what is
             # left. The keys are the page's only, dispatched by a script: a browser's own F10 takes
             # the keys that follow to its own menu (Firefox's).
@@ -619,6 +639,10 @@ class PageTest(PageFixture):
             self.assertTrue(self.displayed('ended'))
             if shots_folder():
                 self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-ended-f10.png'))
+            # "Neu starten" brings the window back.
+            self.browser.click('restart')
+            self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+            self.assertTrue(self.displayed('frmtripart'))
 
     def test_a_page_whose_script_never_runs_says_so(self):
         shows = 'return ["status", "stalled"].map(id => getComputedStyle(document.getElementById(id)).visibility)'
@@ -628,8 +652,10 @@ class PageTest(PageFixture):
             # loading line for 15 seconds, then the line that says the program did not start in
             # its place. The page's clock for its styles' animations is moved on, not waited for.
             page = pathlib.Path(folder, 'tripart.html')
-            page.write_text(browser.PAGE.read_text(encoding='utf-8').replace('<script>', '<script>)', 1),
-                            encoding='utf-8')
+            before, script, after = browser.PAGE.read_text(encoding='utf-8').rpartition('<script>')
+            page.write_text(before + script + ')' + after, encoding='utf-8')
+            # Its policy refuses it before it could fail to parse.
+            self.refusals_expected = True
             self.browser.navigate(page.as_uri())
             at = 'document.getAnimations().forEach(a => { a.currentTime = arguments[0]; });' + shows
             self.assertEqual(self.browser.run(at, 14900), ['visible', 'hidden'])
@@ -655,10 +681,13 @@ class PageTest(PageFixture):
         self.assertEqual(self.value('txtN(0)'), '0')
         self.browser.keys(Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_UP)
         # The page keys step as the arrows do, Home and End go to the ends of its range.
-        for key, shown in [(Keys.END, '100'), (Keys.PAGE_DOWN, '90'), (Keys.HOME, '0'), (Keys.PAGE_UP, '10'),
-                           (Keys.ARROW_UP, '20'), (Keys.ARROW_UP, '30')]:
+        for key, shown in [(Keys.END, '100'), (Keys.ARROW_UP, '100'), (Keys.PAGE_DOWN, '90'), (Keys.HOME, '0'),
+                           (Keys.ARROW_DOWN, '0'), (Keys.PAGE_UP, '10'), (Keys.ARROW_UP, '20'), (Keys.ARROW_UP, '30')]:
             self.browser.keys(key)
-            self.assertEqual(self.value('txtN(0)'), shown, key)
+            # The slider steps by one where the box steps by ten.
+            self.assertEqual([self.value('txtN(0)'), self.browser.run(
+                'return document.getElementById("VScroll1").getAttribute("aria-valuenow")')],
+                [shown, str(int(shown) // 10)], key)
         back = order.index('VScroll1') - order.index('Command1')
         self.browser.keys(Keys.SHIFT, Keys.TAB * back)
         self.assertEqual(self.browser.run(active), 'Command1')
@@ -666,6 +695,12 @@ class PageTest(PageFixture):
         table, list_ = native_reports('30', 0)
         self.browser.wait_until(lambda: self.value('Text1') == table)
         self.assertEqual(self.value('Text2'), list_)
+        # Alt pressed and let go alone reaches the menu, as F10 does. Dispatched by a script: a
+        # browser's own Alt may open its own menu.
+        self.browser.run('''for (const type of ['keydown', 'keyup']) {
+  document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: 'Alt', bubbles: true}));
+}''')
+        self.assertEqual(self.browser.run('return document.activeElement.id'), 'cmdinfo')
 
 
     def test_report_boxes_space_and_wrap_their_lines_as_the_desktop(self):
@@ -774,15 +809,25 @@ class DevToolsTest(PageFixture):
         finally:
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
 
-    # What a finger hits at the corners of a square of 24 × 24 CSS pixels around each control's
-    # middle: the control, or what else.
+    # What a finger hits at the corners of a square of 24 × 24 pixels around each control's
+    # middle (half a pixel inside, where a browser may round a ring's edge): the control (or its
+    # ring), or what else. Where two controls are closer than that, a
+    # corner nearer to the other control's box may go to it.
     TARGETS = """
 const hits = {};
+const distance = (r, x, y) => Math.hypot(Math.max(r.left - x, 0, x - r.right), Math.max(r.top - y, 0, y - r.bottom));
 for (const name of arguments[0]) {
   const r = document.getElementById(name).getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
-  hits[name] = [[-11.5, -11.5], [11.5, -11.5], [-11.5, 11.5], [11.5, 11.5]].map(([dx, dy]) => {
+  hits[name] = [[-11, -11], [11, -11], [-11, 11], [11, 11]].map(([dx, dy]) => {
     const hit = document.elementFromPoint(x + dx, y + dy);
-    return hit && hit.closest('.control, #menubar button') ? hit.closest('.control, #menubar button').id : String(hit);
+    const taker = hit && hit.closest('.control, #menubar button, .ring');
+    if (!taker) {
+      return String(hit);
+    }
+    const got = taker.dataset.for || taker.id;
+    const other = document.getElementById(got).getBoundingClientRect();
+    return got !== name && arguments[0].includes(got) && distance(other, x + dx, y + dy) < distance(r, x + dx, y + dy)
+        ? name : got;
   });
 }
 return [matchMedia('(pointer: coarse)').matches, hits];"""
@@ -795,11 +840,18 @@ return [matchMedia('(pointer: coarse)').matches, hits];"""
         names = [name for name, control in self.controls.items() if control['focus'] and name not in self.UNTOUCHED]
         self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
         try:
-            self.browser.open()
-            coarse, hits = self.driver.execute_script(self.TARGETS, names + ['cmdinfo'])
-            self.assertTrue(coarse)
-            self.assertEqual({name: hit for name, hit in hits.items() if hit != [name] * 4}, {})
+            # At full size, and on phones where the window is drawn smaller: 24 pixels on the screen.
+            for width in (None, 360, 412):
+                with self.subTest(width=width):
+                    if width:
+                        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                            'width': width, 'height': 800, 'deviceScaleFactor': 2, 'mobile': True})
+                    self.browser.open()
+                    coarse, hits = self.driver.execute_script(self.TARGETS, names + ['cmdinfo'])
+                    self.assertTrue(coarse)
+                    self.assertEqual({name: hit for name, hit in hits.items() if hit != [name] * 4}, {})
         finally:
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
 
     # Each control's box on the page after its container's inner corner; the window's; the page's.
@@ -821,7 +873,8 @@ return {boxes, window: rect(document.getElementById('frmtripart')), client: rect
         # and back: each a resize of the one page.
         self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
         try:
-            for i, (width, height) in enumerate([(360, 740), (320, 568), (430, 932), (740, 360), (360, 740)]):
+            for i, (width, height) in enumerate([(360, 740), (320, 568), (430, 932), (740, 360), (1280, 800),
+                                                 (360, 740)]):
                 with self.subTest(width=width, height=height):
                     self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
                         'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
@@ -935,9 +988,11 @@ return Object.entries(design.substitutes).flat(2).filter(family =>
 
 
 class ServedFixture(unittest.TestCase):
+    KIND = 'nginx'
+
     @classmethod
     def setUpClass(cls):
-        cls.server = served.Server()
+        cls.server = served.Server(kind=cls.KIND)
         cls.addClassCleanup(cls.server.close)
         cls._engine = browser.engine(ENGINE)
         cls.browser = cls._engine.__enter__()
@@ -945,6 +1000,10 @@ class ServedFixture(unittest.TestCase):
 
     def worker_caches(self):
         return self.browser.run_async(served.WORKER)
+
+    def tearDown(self):
+        # Nothing the page did was refused under its security policy, where it is still open.
+        self.assertIn(self.browser.run('return window.refusedByPolicy ?? []'), [[]])
 
 
 def integrity(path):
@@ -957,7 +1016,8 @@ def new_build(folder, build):
     hashes under another build's name. Answers the files that changed, the worker first."""
     files = {}
     page = (folder / 'index.html').read_text()
-    old_script = re.search(r'<script src="(tripart\.[0-9a-f]+\.js)">', page)[1]
+    # The program's script: the page's last.
+    old_script = re.findall(r'<script src="(tripart\.[0-9a-f]+\.js)">', page)[-1]
     script = folder / old_script.replace('.js', 'a.js')
     script.write_text((folder / old_script).read_text() + '\n// the next release\n')
     page = page.replace('<head>', '<head><meta name="build" content="new">', 1).replace(old_script, script.name)
@@ -965,7 +1025,7 @@ def new_build(folder, build):
     worker = (folder / 'serviceworker.js').read_text().replace(build, build + '-new')
     for name in ('index.html', script.name):
         files[name] = integrity(folder / name)
-    worker = re.sub(r'"tripart\.[0-9a-f]+\.js": "[^"]*"', f'"{script.name}": "{files[script.name]}"', worker)
+    worker = re.sub(f'"{re.escape(old_script)}": "[^"]*"', f'"{script.name}": "{files[script.name]}"', worker)
     worker = re.sub(r'"index\.html": "[^"]*"', f'"index.html": "{files["index.html"]}"', worker)
     (folder / 'serviceworker.js').write_text(worker)
     (folder / old_script).unlink()
@@ -1000,6 +1060,14 @@ class ServedTest(ServedFixture):
         # each try to install it fails and the old build works on; then the new one takes the old
         # one's place.
         self.server.start()
+        # Another copy of the app in a folder beside it, visited: another app, with a cache of its own.
+        other = self.server.folder.with_name('andere')
+        shutil.copytree(served.FOLDER, other)
+        other_url = url.replace(f'/{self.server.folder.name}/', '/andere/')
+        self.browser.open(other_url)
+        self.worker_caches()
+        other_cache = f'tripart {other_url} {build}'
+        self.browser.open(url)
         with tempfile.TemporaryDirectory() as scratch:
             folder = pathlib.Path(scratch, 'web')
             shutil.copytree(served.FOLDER, folder)
@@ -1015,9 +1083,42 @@ class ServedTest(ServedFixture):
                     state, caches = self.browser.run_async(served.UPDATE)
                     whole = i == len(steps) - 1
                     self.assertEqual(state, 'activated' if whole else 'redundant')
-                    self.assertEqual(caches, [f'tripart {url} {build}{"-new" if whole else ""}'])
+                    self.assertEqual(sorted(caches), sorted([f'tripart {url} {build}{"-new" if whole else ""}',
+                                                             other_cache]))
                     self.browser.open(url)
                     self.assertEqual(self.browser.run(self.SHOWN), 'new' if whole else 'old')
+
+    def test_in_a_teachers_folder_it_answers_for_its_own_files_only_and_goes_once_deleted(self):
+        # State: the app in a folder beside a worksheet and a folder of solutions; visited once,
+        # its worker in charge.
+        url = self.server.url
+        (self.server.folder / 'arbeitsblatt.html').write_text('<title>Arbeitsblatt</title>')
+        (self.server.folder / 'loesungen').mkdir(mode=0o755)
+        (self.server.folder / 'loesungen' / 'index.html').write_text('<meta charset="utf-8"><title>Lösungen</title>')
+        self.browser.open(url)
+        self.worker_caches()
+        # Expected: the other files as the server has them.
+        for name, title in [('arbeitsblatt.html', 'Arbeitsblatt'), ('loesungen/', 'Lösungen')]:
+            self.browser.navigate(url + name)
+            self.assertEqual(self.browser.run('return document.title'), title)
+        # Action: the app's files deleted from the folder; a visit, then another.
+        self.addCleanup(self.server.put, served.FOLDER)
+        for file in served.FOLDER.iterdir():
+            (self.server.folder / file.name).unlink()
+        self.browser.open(url)
+        self.browser.wait_until(lambda: self.browser.run_async(
+            'const done = arguments[0]; navigator.serviceWorker.getRegistration().then(r => done(!r));'), 10)
+        self.assertEqual([name for name in self.browser.run_async('caches.keys().then(arguments[0])')
+                          if name.startswith(f'tripart {url} ')], [])
+        self.browser.navigate(url)
+        # Expected: the first from the cache, the second what the server now has there.
+        self.assertIsNone(self.browser.run('return document.getElementById("frmtripart")'))
+
+    def test_an_error_of_another_origin_is_not_the_programs(self):
+        # As the browser reports an extension's error to a page from a server: no error, no file.
+        self.browser.open(self.server.url)
+        self.browser.run("dispatchEvent(new ErrorEvent('error', {message: 'Script error.'}))")
+        self.assertEqual(self.browser.run('return document.documentElement.dataset.state'), 'ready')
 
     def test_the_window_as_in_the_single_file_with_its_faces_loaded_before_it_shows(self):
         # The controls' boxes, fonts and texts, and the page's faces, as the window first shows.
@@ -1031,6 +1132,58 @@ class ServedTest(ServedFixture):
         controls, faces = self.browser.run(window)
         self.assertEqual(controls, single[0])
         self.assertEqual(faces, ['tripart Mono loaded', 'tripart Sans loaded', 'tripart Sans loaded'])
+
+
+class ApacheTest(ServedTest):
+    KIND = 'apache'
+
+
+class StartFailureTest(ServedFixture):
+    # The folder on the server with a change of `change`'s, in a folder of its own each time, so
+    # that no worker of another case answers for it.
+    def broken(self, name, change):
+        folder = self.server.folder.with_name(name)
+        shutil.copytree(served.FOLDER, folder)
+        change(folder)
+        for path in [folder, *folder.iterdir()]:
+            path.chmod(0o755 if path.is_dir() else 0o644)
+        return self.server.url.replace(f'/{self.server.folder.name}/', f'/{name}/')
+
+    def test_a_start_that_fails_on_the_way_names_its_cause(self):
+        def without(pattern):
+            return lambda folder: next(folder.glob(pattern)).unlink()
+
+        def offline(folder):
+            # The network gone as the page asks for its WebAssembly.
+            page = folder / 'index.html'
+            page.write_text(page.read_text().replace('<head>', '''<head><script>
+const online = fetch;
+window.fetch = (url, ...rest) => (String(url).includes('.wasm') ? Promise.reject(new TypeError('offline'))
+                                                               : online(url, ...rest));
+</script>''', 1))
+        start = 'Das Programm konnte nicht starten: '
+        cases = [
+            ('the WebAssembly missing', without('tripart.*.wasm'), 'message',
+             start + 'der Server hat den Programmcode (WebAssembly) nicht geliefert (Fehler 404). Neu laden kann helfen.'),
+            # The program's script, the largest of the page's.
+            ('the script missing', lambda folder: max(
+                (folder / script for script in re.findall(r'<script src="([^"]+)"', (folder / 'index.html').read_text())),
+                key=lambda path: path.stat().st_size).unlink(), 'status',
+             start + 'der Server hat sein Skript nicht geliefert (Fehler 404). Neu laden kann helfen.'),
+            ('no network', offline, 'message',
+             start + 'es besteht keine Verbindung zum Server. Neu laden kann helfen.'),
+        ]
+        for i, (case, change, where, text) in enumerate(cases):
+            with self.subTest(case):
+                self.browser.navigate(self.broken(f'kaputt-{i}', change))
+                shown = ('return document.getElementById("message").open && '
+                         'document.getElementById("message-text").textContent' if where == 'message' else
+                         'return document.documentElement.dataset.state === "failed" && '
+                         'document.getElementById("status").textContent')
+                self.browser.wait_until(lambda: self.browser.run(shown), 30)
+                self.assertEqual(self.browser.run(shown), text)
+                self.assertTrue(self.browser.run('return [...document.querySelectorAll(".restart")].some('
+                                                 'b => b.getClientRects().length > 0)'))
 
 
 class InstallTest(ServedFixture):
