@@ -19,7 +19,9 @@ import sys
 # The folder's policy, which a school may also send as a header.
 FOLDER_POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
                  "img-src 'self' data:; object-src 'none'; base-uri 'none'")
-INLINE_SCRIPT = re.compile(r'<script>(.*?)</script>', re.S)
+# A script marked defer waits for the page to be parsed where it is a file of its own (inline, the
+# mark does nothing).
+INLINE_SCRIPT = re.compile(r'<script( defer)?>(.*?)</script>', re.S)
 INLINE_STYLE = re.compile(r'<style>(.*?)</style>', re.S)
 PLACE = '<!-- policy -->'
 
@@ -37,7 +39,7 @@ def meta(policy):
 
 
 def single_file(page):
-    scripts = ' '.join(source(s) for s in INLINE_SCRIPT.findall(page))
+    scripts = ' '.join(source(s) for _, s in INLINE_SCRIPT.findall(page))
     styles = ' '.join(source(s) for s in INLINE_STYLE.findall(page))
     policy = (f"default-src 'none'; script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; "
               "font-src data:; img-src data:; connect-src data:; base-uri 'none'")
@@ -45,15 +47,17 @@ def single_file(page):
 
 
 def folder(page, out):
-    def moved(kind, tag):
-        def move(match):
-            # NAME.HASH.EXT, as tools/web.sh names the script and the WebAssembly.
-            name = f'tripart.{hashlib.sha256(match[1].encode()).hexdigest()[:12]}.{kind}'
-            (out / name).write_text(match[1], encoding='utf-8')
-            return tag % name
-        return move
-    page = INLINE_SCRIPT.sub(moved('js', '<script src="%s"></script>'), page)
-    page = INLINE_STYLE.sub(moved('css', '<link rel="stylesheet" href="%s">'), page)
+    def file_of(text, kind):
+        # NAME.HASH.EXT, as tools/web.sh names the script and the WebAssembly.
+        name = f'tripart.{hashlib.sha256(text.encode()).hexdigest()[:12]}.{kind}'
+        (out / name).write_text(text, encoding='utf-8')
+        return name
+    page = INLINE_SCRIPT.sub(lambda m: f'<script src="{file_of(m[2], "js")}"{m[1] or ""}></script>', page)
+    # The styles in one file where the first of them was: one request before the page shows.
+    styles = INLINE_STYLE.findall(page)
+    if styles:
+        link = f'<link rel="stylesheet" href="{file_of(chr(10).join(styles), "css")}">'
+        page = INLINE_STYLE.sub(lambda m: link if m.start() == page.index('<style>') else '', page)
     return page, FOLDER_POLICY
 
 

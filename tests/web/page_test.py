@@ -565,6 +565,27 @@ class PageTest(PageFixture):
              'Check1': 'checkbox', 'VScroll1': 'slider', 'Text3': 'textbox', 'Picture1': 'img',
              'Picture2': 'group', 'Text4': 'textbox', 'Command3': 'button', 'Text5': 'textbox'}
 
+    def test_overlapping_controls_stack_as_designed(self):
+        # Where two controls of one container overlap (both shown), the one the design puts in
+        # front takes the middle of their overlap.
+        stacked = self.browser.run("""const stacked = [];
+for (const names of Object.values(Module.design.stacking)) {
+  names.forEach((front, i) => names.slice(i + 1).forEach(back => {
+    const [a, b] = [front, back].map(name => document.getElementById(name));
+    a.hidden = b.hidden = false;
+    const [ra, rb] = [a, b].map(e => e.getBoundingClientRect());
+    const x = [Math.max(ra.left, rb.left), Math.min(ra.right, rb.right)];
+    const y = [Math.max(ra.top, rb.top), Math.min(ra.bottom, rb.bottom)];
+    if (x[0] < x[1] && y[0] < y[1]) {
+      const hit = document.elementFromPoint((x[0] + x[1]) / 2, (y[0] + y[1]) / 2).closest('.control');
+      stacked.push([front, back, hit && hit.id]);
+    }
+  }));
+}
+return stacked;""")
+        self.assertTrue(stacked)
+        self.assertEqual([(front, back, hit) for front, back, hit in stacked if hit != front], [])
+
     def test_accessible_names_and_roles(self):
         self.assertEqual(set(self.ROLES), set(self.accessible))
         for control, name in self.accessible.items():
