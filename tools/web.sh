@@ -64,8 +64,12 @@ web_folder() {
   "$native/ui/tripart_iconfiles" "$webicons" 192 512 maskable-512 maskable-180
   rm -rf "$out"
   mkdir -p "$out"
-  wasm_file=$(hashed "$app/tripart.wasm" tripart wasm)
-  cp "$app/tripart.wasm" "$out/$wasm_file"
+  # The WebAssembly packed, so that a server that compresses nothing still sends a third of it
+  # (page.js unpacks it), and unpacked beside it for a browser that cannot unpack.
+  gzip -9n <"$app/tripart.wasm" >"$wasm/tripart.wasm.gz"
+  wasm_file=$(hashed "$wasm/tripart.wasm.gz" tripart wasm.gz)
+  cp "$wasm/tripart.wasm.gz" "$out/$wasm_file"
+  cp "$app/tripart.wasm" "$out/${wasm_file%.gz}"
   # The runtime fetches its WebAssembly by the name it was linked with.
   [ "$(grep -o '"tripart.wasm"' "$app/tripart.js" | wc -l)" = 1 ] ||
     { echo "tools/web.sh: $app/tripart.js names tripart.wasm otherwise than once" >&2; exit 1; }
@@ -75,7 +79,7 @@ web_folder() {
   cp "$fonts"/*.woff2 "$out"
   # The WebAssembly on its way beside the script that asks for it, as the runtime fetches it.
   { cat "$wasm/fonts-head.html"
-    echo "<link rel=\"preload\" href=\"$wasm_file\" as=\"fetch\" type=\"application/wasm\" crossorigin>"
+    echo "<link rel=\"preload\" href=\"$wasm_file\" as=\"fetch\" crossorigin>"
   } >"$wasm/app-head.html"
   page_of "$wasm/app-head.html" "<script src=\"$script\"></script>" |
     sed -e "/<!-- app -->/{r web/apphead.html" -e 'd}' >"$out/index.html"

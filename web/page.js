@@ -201,6 +201,33 @@ addEventListener('error', event => {
 });
 addEventListener('unhandledrejection', event => fail(causeOf(event.reason), event.reason));
 
+// The folder's WebAssembly comes packed with gzip (tools/web.sh), so that a server that
+// compresses nothing sends a third of it, and the page unpacks it; a browser that cannot
+// (DecompressionStream: Safari before 16.4, Firefox before 113) takes the unpacked copy beside
+// it. A server that unpacks it on the way (Content-Encoding) hands over the module itself; the
+// single file carries it within. What fails on the way fails the start (startCause).
+const packed = bytes => bytes[0] === 0x1f && bytes[1] === 0x8b;
+async function moduleBytes() {
+  if (wasmBinaryFile.startsWith('data:')) {
+    return getBinary(wasmBinaryFile);
+  }
+  const unpacking = typeof DecompressionStream === 'function';
+  const file = unpacking ? wasmBinaryFile : wasmBinaryFile.replace(/\.gz$/, '');
+  const response = await fetch(file, {credentials: 'same-origin'});
+  if (!response.ok) {
+    throw new Error(`${file}: ${response.status} ${response.statusText}`);
+  }
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  return unpacking && packed(bytes)
+    ? new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
+    : bytes;
+}
+Module.instantiateWasm = (imports, receive) => {
+  moduleBytes().then(bytes => WebAssembly.instantiate(bytes, imports))
+    .then(({instance, module}) => receive(instance, module), error => fail(instantiateCause(error), error));
+  return {};
+};
+
 // The one way into the library: its exported handlers by name (bindings.cpp), each a plain
 // function of whole numbers. What breaks on the way ends the runtime, as an abort does: the
 // runtime's exception wrappers let an error that is no C++ exception (a trap, a script's

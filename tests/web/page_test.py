@@ -1170,21 +1170,30 @@ class StartFailureTest(ServedFixture):
             path.chmod(0o755 if path.is_dir() else 0o644)
         return self.server.url.replace(f'/{self.server.folder.name}/', f'/{name}/')
 
+    @staticmethod
+    def hooked(script):
+        """A change that runs script ahead of the page's own."""
+        def change(folder):
+            page = folder / 'index.html'
+            page.write_text(page.read_text().replace('<head>', f'<head><script>{script}</script>', 1))
+        return change
+
+    def test_a_browser_that_cannot_unpack_takes_the_unpacked_webassembly(self):
+        self.browser.open(self.broken('ungepackt', self.hooked('delete window.DecompressionStream;')))
+
     def test_a_start_that_fails_on_the_way_names_its_cause(self):
         def without(pattern):
             return lambda folder: next(folder.glob(pattern)).unlink()
 
-        def offline(folder):
-            # The network gone as the page asks for its WebAssembly.
-            page = folder / 'index.html'
-            page.write_text(page.read_text().replace('<head>', '''<head><script>
+        # The network gone as the page asks for its WebAssembly.
+        offline = self.hooked('''
 const online = fetch;
 window.fetch = (url, ...rest) => (String(url).includes('.wasm') ? Promise.reject(new TypeError('offline'))
                                                                : online(url, ...rest));
-</script>''', 1))
+''')
         start = 'Das Programm konnte nicht starten: '
         cases = [
-            ('the WebAssembly missing', without('tripart.*.wasm'), 'message',
+            ('the WebAssembly missing', without('tripart.*.wasm.gz'), 'message',
              start + 'der Server hat den Programmcode (WebAssembly) nicht geliefert (Fehler 404). Neu laden kann helfen.'),
             # The program's script, the largest of the page's.
             ('the script missing', lambda folder: max(
