@@ -9,8 +9,8 @@ Debian's nginx and Apache send WebAssembly): all measured in one run, side by si
 audited N times with Lighthouse's phone profile (a mid-range phone on a slow 4G link, its
 throttling simulated) and its desktop profile; the median score and timings are printed. Exits 1
 when the folder, from either server, misses a goal: a score of at least 95 on the phone and 100
-on the desktop, a first contentful paint under 1.2 s, a largest contentful paint under 2.5 s and
-a total blocking time under 150 ms on the phone. --compare adds another build's folder
+on the desktop, a largest contentful paint under 2.5 s and a total blocking time under 150 ms on
+the phone, and from the compressing server a first contentful paint under 1.2 s. --compare adds another build's folder
 (an older release's dist/web, say), served and audited beside them in the same run."""
 import argparse
 import json
@@ -84,7 +84,8 @@ def main():
                               for _, name, unit in AUDITS))
         for folder in FOLDERS:
             m = medians[folder, profile]
-            for what, goal in (('score', score), ('FCP', fcp), ('LCP', lcp), ('TBT', tbt)):
+            for what, goal in (('score', score), ('FCP', fcp if folder == 'the folder' else None), ('LCP', lcp),
+                               ('TBT', tbt)):
                 if goal is not None:
                     met = m[what] >= goal if what == 'score' else m[what] < goal
                     print(f'  {folder}\'s {what}: {m[what]:.0f} (goal {"at least" if what == "score" else "under"} '

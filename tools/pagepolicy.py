@@ -19,9 +19,7 @@ import sys
 # The folder's policy, which a school may also send as a header.
 FOLDER_POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
                  "img-src 'self' data:; object-src 'none'; base-uri 'none'")
-# A script marked defer waits for the page to be parsed where it is a file of its own (inline, the
-# mark does nothing).
-INLINE_SCRIPT = re.compile(r'<script( defer)?>(.*?)</script>', re.S)
+INLINE_SCRIPT = re.compile(r'<script>(.*?)</script>', re.S)
 INLINE_STYLE = re.compile(r'<style>(.*?)</style>', re.S)
 PLACE = '<!-- policy -->'
 
@@ -39,7 +37,7 @@ def meta(policy):
 
 
 def single_file(page):
-    scripts = ' '.join(source(s) for _, s in INLINE_SCRIPT.findall(page))
+    scripts = ' '.join(source(s) for s in INLINE_SCRIPT.findall(page))
     styles = ' '.join(source(s) for s in INLINE_STYLE.findall(page))
     policy = (f"default-src 'none'; script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; "
               "font-src data:; img-src data:; connect-src data:; base-uri 'none'")
@@ -52,12 +50,15 @@ def folder(page, out):
         name = f'tripart.{hashlib.sha256(text.encode()).hexdigest()[:12]}.{kind}'
         (out / name).write_text(text, encoding='utf-8')
         return name
-    page = INLINE_SCRIPT.sub(lambda m: f'<script src="{file_of(m[2], "js")}"{m[1] or ""}></script>', page)
-    # The styles in one file where the first of them was: one request before the page shows.
-    styles = INLINE_STYLE.findall(page)
-    if styles:
-        link = f'<link rel="stylesheet" href="{file_of(chr(10).join(styles), "css")}">'
-        page = INLINE_STYLE.sub(lambda m: link if m.start() == page.index('<style>') else '', page)
+    # The scripts in one file, and the styles in another, each where the first of its kind was:
+    # as few requests as may be before the page shows (a phone's browser opens only a few
+    # connections at a time).
+    for pattern, kind, tag in ((INLINE_SCRIPT, 'js', '<script src="%s"></script>'),
+                               (INLINE_STYLE, 'css', '<link rel="stylesheet" href="%s">')):
+        found = list(pattern.finditer(page))
+        if found:
+            joined = tag % file_of('\n'.join(m[1] for m in found), kind)
+            page = pattern.sub(lambda m, first=found[0].start(): joined if m.start() == first else '', page)
     return page, FOLDER_POLICY
 
 
