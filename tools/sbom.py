@@ -137,9 +137,9 @@ class Document:
             file.write('\n')
 
 
-def installed(package):
-    """The source package and its version of an installed Debian package."""
-    return run('dpkg-query', '-W', '-f=${source:Package}\t${source:Version}', package).split('\t')
+def installed(package, field='${source:Version}'):
+    """The source package and its version of an installed Debian package (or another field)."""
+    return run('dpkg-query', '-W', f'-f=${{source:Package}}\t{field}', package).split('\t')
 
 
 def debian_package(deb, out):
@@ -167,25 +167,29 @@ def windows_package(package, out, zip_file, qt_prefix, gmp_prefix):
     with zipfile.ZipFile(zip_file) as archive, tempfile.TemporaryDirectory() as work:
         exe = archive.extract('tripart.exe', work)
         imports = {name.lower() for name in re.findall(r'DLL Name: (\S+)', run('objdump', '-p', exe))}
-        arch = 'x86-64' if 'pei-x86-64' in run('objdump', '-f', exe) else 'i686'
+        arch, host = (('x86-64', 'x86_64-w64-mingw32') if 'pei-x86-64' in run('objdump', '-f', exe)
+                      else ('i686', 'i686-w64-mingw32'))
         with open(exe, 'rb') as file:
             code = file.read()
     unknown = sorted(imports - WINDOWS_DLLS)
     if unknown:
         sys.exit(f'sbom.py: tripart.exe imports {", ".join(unknown)}, which is not Windows\' own and not listed')
     versions = {}
-    for name, prefix in (('qtbase-opensource-src', qt_prefix), ('gmp', gmp_prefix)):
+    # What shows each library inside the executable: Qt's build string names its version; of GMP
+    # only the messages it stops with are there (its version string is not linked in).
+    for name, prefix, marker in (('qtbase-opensource-src', qt_prefix, 'Qt {} ('), ('gmp', gmp_prefix, 'gmp: ')):
         with open(f'{prefix}/source-version', encoding='utf-8') as file:
             versions[name] = file.read().strip()
-        upstream = versions[name].split(':', 1)[-1].split('+')[0].split('-')[0].encode()
-        if upstream not in code:
-            sys.exit(f'sbom.py: tripart.exe does not carry {name} {upstream.decode()}, which {prefix} is')
+        marker = marker.format(versions[name].split(':', 1)[-1].split('+')[0].split('-')[0])
+        if marker.encode() not in code:
+            sys.exit(f'sbom.py: tripart.exe does not carry "{marker}", which {name} from {prefix} would')
     options = open(f'{TOP}/tools/qtbase-windows.txt', encoding='utf-8').read()
     config = qt_prefix.rstrip('/').rsplit('-static-', 1)[-1]
     qt = doc.debian('qtbase-opensource-src', versions['qtbase-opensource-src'], 'STATIC_LINK', comment=(
         f'A static Qt (Core, Gui, Widgets, the Windows platform) cross-built by tools/wincross.sh with the '
         f'configure options of tools/qtbase-windows.txt, whose digest (sha1, first 8 digits) is {config}: '
-        + ' '.join(line for line in options.splitlines() if line and not line.startswith('#'))))
+        + ' '.join(line for line in options.splitlines() if line and not line.startswith('#'))
+        .replace('@HOST@', host)))
     tarball = run(f'{TOP}/tools/debsource.sh', 'orig', 'qtbase-opensource-src', versions['qtbase-opensource-src']).strip()
     location = next(p['downloadLocation'] for p in doc.packages if p['SPDXID'] == qt)
     with tarfile.open(tarball) as tar:
@@ -195,7 +199,9 @@ def windows_package(package, out, zip_file, qt_prefix, gmp_prefix):
     for package_name, what in ((f'g++-mingw-w64-{arch}-posix', "GCC's runtime (libstdc++, libgcc)"),
                                (f'mingw-w64-{arch}-dev', 'the MinGW-w64 C runtime and winpthreads')):
         source, version = installed(package_name)
-        doc.debian(source, version, 'STATIC_LINK', comment=f'{what}, linked in statically (cmake/mingw.cmake).')
+        built = installed(package_name, '${Version}')[1]
+        doc.debian(source, version, 'STATIC_LINK',
+                   comment=f'{what}, linked in statically (cmake/mingw.cmake): {package_name} {built}.')
     doc.write(out)
 
 
