@@ -16,6 +16,11 @@ shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The source to copy is what git lists; its date is the last commit's, as a release's.
+if ! git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "SKIP: $source is no git checkout (an unpacked source tarball), so its files are not known"
+  exit 77
+fi
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
 
