@@ -41,7 +41,8 @@ TEXTS = {
             '  Datei mit „OK“ oder als abweichend.',
             'Windows (PowerShell): (Get-FileHash DATEI -Algorithm SHA256).Hash ergibt die Prüfsumme',
             '  in Großbuchstaben; sie muss der Zeile der Datei in SHA256SUMS gleichen.',
-            'Jede Datei lässt sich aus dem Quelltext Bit für Bit gleich neu bauen (tools/release.sh).'],
+            'Jede Datei lässt sich aus dem Quelltext Bit für Bit gleich neu bauen: mit tools/release.sh',
+            'auf einem Debian 12 mit denselben Paketen.'],
         'sbom': 'Stücklisten',
         'sbom_text': [
             'DATEI.spdx.json (SPDX 2.3) nennt je Paket alles, was es enthält oder einbindet: Qt, GMP, die',
@@ -60,7 +61,8 @@ TEXTS = {
             '  each file as OK or as differing.',
             'Windows (PowerShell): (Get-FileHash FILE -Algorithm SHA256).Hash gives the checksum in',
             "  capitals; it must equal the file's line in SHA256SUMS.",
-            'Every file can be rebuilt from the source to the same bits (tools/release.sh).'],
+            'Every file can be rebuilt from the source to the same bits: with tools/release.sh on a',
+            'Debian 12 with the same packages.'],
         'sbom': 'Bills of materials',
         'sbom_text': [
             'FILE.spdx.json (SPDX 2.3) names for each package all it carries or links: Qt, GMP, the',
