@@ -33,6 +33,8 @@ foreach(pair ${PROJECT_SOURCE_DIR}/packaging/LIZENZEN.txt.in:LIZENZEN ${PROJECT_
   configure_file(${from} ${texts}/${name}.txt @ONLY NEWLINE_STYLE CRLF)
 endforeach()
 
+# The link time stays out of the executable's header, so that a rebuild gives the same bytes.
+target_link_options(tripart PRIVATE -Wl,--no-insert-timestamp)
 install(TARGETS tripart RUNTIME DESTINATION .)
 install(FILES ${texts}/LIESMICH.txt ${texts}/LIZENZEN.txt ${texts}/QT-LIZENZEN.txt ${texts}/GPL-3.txt
   ${texts}/LGPL-3.txt DESTINATION .)
@@ -50,13 +52,31 @@ set(windows_stage ${CMAKE_BINARY_DIR}/stage)
 set(windows_msi ${PROJECT_SOURCE_DIR}/dist/tripart-${PROJECT_VERSION}-win${bits}.msi)
 file(MAKE_DIRECTORY ${windows_stage})
 find_program(WIXL wixl REQUIRED)
+# The same packages from the same files, whenever and wherever they are built: every file in
+# them dated SOURCE_DATE_EPOCH where it is set (the zip's entries, the installer's cabinet); the
+# installer's product code a name-based UUID of the edition and the version, where wixl would
+# make up a new one each time (packaging/tripart.wxs keeps "*" for the versions the installer
+# test builds); its package code and creation time fixed by packaging/msistamp.py.
+string(UUID product_code NAMESPACE 6ba7b811-9dad-11d1-80b4-00c04fd430c8
+  NAME "https://tripart.invalid/windows/${bits}/${PROJECT_VERSION}" TYPE SHA1 UPPER)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/tripart.wxs wxs)
+string(REPLACE "<Product Id=\"*\"" "<Product Id=\"${product_code}\"" versioned_wxs "${wxs}")
+if(versioned_wxs STREQUAL wxs)
+  message(FATAL_ERROR "packaging/tripart.wxs has no <Product Id=\"*\"> for the product code")
+endif()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tripart.wxs CONTENT "${versioned_wxs}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/tripart.wxs)
+find_program(TOUCH touch REQUIRED)
 # wixl reads the files relative to the folder it runs in.
 add_custom_target(windows_packages
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${windows_stage} --strip
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/ui/icons/tripart.ico ${windows_stage}
+  COMMAND sh -c "[ -z \"$SOURCE_DATE_EPOCH\" ] || ${TOUCH} -d @$SOURCE_DATE_EPOCH *"
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   COMMAND ${WIXL} -a ${msi_arch} -D Version=${PROJECT_VERSION} -D Win64=${win64} -D Bin=.
-    -o ${windows_msi} ${PROJECT_SOURCE_DIR}/packaging/tripart.wxs
+    -o ${windows_msi} ${CMAKE_BINARY_DIR}/tripart.wxs
+  COMMAND ${PROJECT_SOURCE_DIR}/packaging/msistamp.py ${windows_msi}
   WORKING_DIRECTORY ${windows_stage}
+  VERBATIM
   DEPENDS tripart
   COMMENT "Packaging the Windows program into dist/")

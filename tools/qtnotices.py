@@ -17,31 +17,38 @@ SKIPPED = ("/angle/", "/android/", "/wasm/", "/xcb/", "/cocoa/", "/dbus/", "/vul
            "/testlib/", "/forkfd/")
 
 
-def main(tarball):
-    with tarfile.open(tarball) as tar:
-        members = {m.name: m for m in tar.getmembers() if m.isfile()}
+def attributions(tar):
+    """Each part's entry of Qt's attribution files, with its licence text (or None), in the
+    order of the files' names; also what the bill of materials lists (tools/sbom.py)."""
+    members = {m.name: m for m in tar.getmembers() if m.isfile()}
 
-        def read(name):
-            return tar.extractfile(members[name]).read().decode("utf-8", "replace")
+    def read(name):
+        return tar.extractfile(members[name]).read().decode("utf-8", "replace")
 
-        out = sys.stdout
-        for name in sorted(n for n in members if n.endswith("/qt_attribution.json")):
-            if any(part in name for part in SKIPPED):
+    for name in sorted(n for n in members if n.endswith("/qt_attribution.json")):
+        if any(part in name for part in SKIPPED):
+            continue
+        entries = json.loads(read(name), strict=False)
+        for entry in entries if isinstance(entries, list) else [entries]:
+            if entry.get("QtUsage", "").lower().startswith("used only"):
                 continue
-            entries = json.loads(read(name), strict=False)
-            for entry in entries if isinstance(entries, list) else [entries]:
-                if entry.get("QtUsage", "").lower().startswith("used only"):
-                    continue
-                out.write("=" * 78 + "\n")
-                out.write(f"{entry.get('Name', '')} ({entry.get('License', '')})\n")
-                if entry.get("Copyright"):
-                    out.write(entry["Copyright"].strip() + "\n")
-                out.write("\n")
-                licence = entry.get("LicenseFile")
-                path = posixpath.normpath(posixpath.join(posixpath.dirname(name), licence)) if licence else None
-                if path in members:
-                    out.write(read(path).strip() + "\n")
-                out.write("\n")
+            licence = entry.get("LicenseFile")
+            path = posixpath.normpath(posixpath.join(posixpath.dirname(name), licence)) if licence else None
+            yield entry, read(path) if path in members else None
+
+
+def main(tarball):
+    out = sys.stdout
+    with tarfile.open(tarball) as tar:
+        for entry, text in attributions(tar):
+            out.write("=" * 78 + "\n")
+            out.write(f"{entry.get('Name', '')} ({entry.get('License', '')})\n")
+            if entry.get("Copyright"):
+                out.write(entry["Copyright"].strip() + "\n")
+            out.write("\n")
+            if text is not None:
+                out.write(text.strip() + "\n")
+            out.write("\n")
 
 
 if __name__ == "__main__":
