@@ -53,13 +53,17 @@ stage_hangs() {
 }
 # CTest's own, through a workflow preset: a test that hangs past its limit, one killed before it,
 # one that skips with its reason, one that passes only after its fixture's set-up, which the
-# test preset leaves out; in a project of their own.
-stage_ctest() {
-  local project=$log_dir/project
+# test preset leaves out; one disabled, one whose fixture's set-up fails; in a project of their
+# own.
+ctest_project() {
+  project=$log_dir/project
   mkdir -p "$project"
   cat >"$project/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(stages NONE)
+if(DEFINED ENV{TRIPART_BROKEN})
+  message(FATAL_ERROR "configured with TRIPART_BROKEN set")
+endif()
 enable_testing()
 add_test(NAME sleeper COMMAND sleep 3619)
 set_tests_properties(sleeper PROPERTIES TIMEOUT 1)
@@ -70,15 +74,25 @@ add_test(NAME fine COMMAND test -f ${CMAKE_BINARY_DIR}/set-up)
 add_test(NAME setup COMMAND touch ${CMAKE_BINARY_DIR}/set-up)
 set_tests_properties(setup PROPERTIES FIXTURES_SETUP ready)
 set_tests_properties(fine PROPERTIES FIXTURES_REQUIRED ready)
-set_tests_properties(sleeper victim skipper fine PROPERTIES LABELS checks)
+add_test(NAME off COMMAND true)
+set_tests_properties(off PROPERTIES DISABLED TRUE)
+add_test(NAME no_server COMMAND false)
+add_test(NAME unserved COMMAND true)
+set_tests_properties(no_server PROPERTIES FIXTURES_SETUP server)
+set_tests_properties(unserved PROPERTIES FIXTURES_REQUIRED server)
+set_tests_properties(sleeper victim skipper fine off unserved PROPERTIES LABELS checks)
 CMAKE
   cat >"$project/CMakePresets.json" <<'JSON'
 {"version": 6, "configurePresets": [{"name": "p", "binaryDir": "${sourceDir}/build"}],
+  "buildPresets": [{"name": "p", "configurePreset": "p"}],
   "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "junit-${presetName}.xml"},
     "filter": {"include": {"label": "checks"}}}],
   "workflowPresets": [{"name": "p", "steps": [{"type": "configure", "name": "p"}, {"type": "test", "name": "p"}]}]}
 JSON
   cd "$project"
+}
+stage_ctest() {
+  ctest_project
   run_workflow p
 }
 # A program killed long before its limit, as the out-of-memory killer does.
@@ -166,6 +180,9 @@ stages_run ctest
 grep -Eq '^ctest +[0-9]+ s  FAILED \(exit status [0-9]+; stopped at its time limit: sleeper \([0-9.]+ s\); killed before its time limit: victim \(killed' <<<"$summary" ||
   fail "the hung and the killed test are not named: $summary"
 grep -q '^skipped: skipper: no display here$' "$log_dir/out" || fail "the skip's reason is not given: $(cat "$log_dir/out")"
-grep -qx 'tests: 2 passed, 2 failed, 1 skipped' <<<"$summary" || fail "wrong total: $summary"
+grep -q '^skipped: off: disabled$' "$log_dir/out" || fail "the disabled test is not named: $(cat "$log_dir/out")"
+grep -q '^failed: unserved: did not run: Fixture dependency failed$' "$log_dir/out" ||
+  fail "the test whose fixture failed is not named as failed: $(cat "$log_dir/out")"
+grep -qx 'tests: 2 passed, 4 failed, 2 skipped' <<<"$summary" || fail "wrong total: $summary"
 pgrep -f 'sleep 3619' >/dev/null && fail "the hung test's process is left running"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"
