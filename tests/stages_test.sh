@@ -54,7 +54,7 @@ stage_hangs() {
 # CTest's own, through a workflow preset: a test that hangs past its limit, one killed before it,
 # one that skips with its reason, one that passes only after its fixture's set-up, which the
 # test preset leaves out; one disabled, one whose fixture's set-up fails; in a project of their
-# own.
+# own, whose configure fails where TRIPART_BROKEN is set.
 ctest_project() {
   project=$log_dir/project
   mkdir -p "$project"
@@ -94,6 +94,13 @@ JSON
 stage_ctest() {
   ctest_project
   run_workflow p
+}
+# A build configured once, then configured again with an error: its build folder is still there.
+stage_misconfigured() {
+  ctest_project
+  configure p
+  TRIPART_BROKEN=1 configure p
+  cases 1
 }
 # A program killed long before its limit, as the out-of-memory killer does.
 stage_killed() {
@@ -185,4 +192,9 @@ grep -q '^failed: unserved: did not run: Fixture dependency failed$' "$log_dir/o
   fail "the test whose fixture failed is not named as failed: $(cat "$log_dir/out")"
 grep -qx 'tests: 2 passed, 4 failed, 2 skipped' <<<"$summary" || fail "wrong total: $summary"
 pgrep -f 'sleep 3619' >/dev/null && fail "the hung test's process is left running"
+# Action: a configure that fails in a build folder an earlier one left. Expected: the stage fails
+# there, with CMake's reason, and never goes on to build and test what the earlier one made.
+stages_run misconfigured
+grep -Eq '^misconfigured +[0-9]+ s  FAILED ' <<<"$summary" || fail "a failed configure passed: $summary"
+grep -q 'configured with TRIPART_BROKEN set' "$log_dir/out" || fail "CMake's reason is not shown: $(cat "$log_dir/out")"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

@@ -11,7 +11,8 @@
 #   project_version           the version in CMakeLists.txt's project() line
 #   preset_folder PRESET      the build folder of a preset (configure, build, test or workflow)
 #                             of the CMakePresets.json in the current folder, as cmake reads it
-#   preset_dir PRESET         configures a configure preset, and prints its build folder
+#   preset_dir PRESET         configures a configure preset, and prints its build folder;
+#                             fails, printing nothing, where the configure failed
 #   host_tools                builds what the cross builds and the page run on this machine
 #                             (the host-tools build preset); host_dir is its folder, exported
 #                             as TRIPART_HOST_TOOLS for the cross builds' presets
@@ -95,8 +96,10 @@ print(value('configure', name, 'binaryDir').replace('${sourceDir}', top).replace
 PY
 }
 
+# Called as `dir=$(preset_dir PRESET)`, where `set -e` does not reach: a failed configure is
+# the assignment's status, and prints no folder to build in.
 preset_dir() {
-  limited "$build_limit" cmake --preset "$1" >/dev/null
+  limited "$build_limit" cmake --preset "$1" >/dev/null || return
   preset_folder "$1"
 }
 
