@@ -48,10 +48,12 @@ cross_limit=7200
 install_limit=1800
 # The time limit of one program a test starts that does a test's whole work (a test program
 # under Wine, the Windows program used as a person would, an installer run, Wine making a new
-# prefix): as much as a CTest test has where it sets no limit of its own, the test presets'
-# "timeout" in CMakePresets.json.
+# prefix): a minute less than a CTest test has where it sets no limit of its own (the test
+# presets' "timeout" in CMakePresets.json, which tests/CMakeLists.txt gives Wine's listing of
+# the library's tests too). The inner limit must be the shorter: it is the one that names the
+# program, and it ends all the program started, where CTest's ends only the test's own process.
 while IFS= read -r preset_line; do
-  [[ $preset_line =~ \"timeout\":\ *([0-9]+) ]] && program_limit=${BASH_REMATCH[1]} && break
+  [[ $preset_line =~ \"timeout\":\ *([0-9]+) ]] && program_limit=$((BASH_REMATCH[1] - 60)) && break
 done <"$tripart_top/CMakePresets.json"
 unset preset_line
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
