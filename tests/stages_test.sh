@@ -197,4 +197,11 @@ pgrep -f 'sleep 3619' >/dev/null && fail "the hung test's process is left runnin
 stages_run misconfigured
 grep -Eq '^misconfigured +[0-9]+ s  FAILED ' <<<"$summary" || fail "a failed configure passed: $summary"
 grep -q 'configured with TRIPART_BROKEN set' "$log_dir/out" || fail "CMake's reason is not shown: $(cat "$log_dir/out")"
+# Action: a cross-build fails (here for want of its cache folder), and a stage asks for it again
+# in the same run. Expected: it fails at once, saying so, and is not tried again.
+touch "$log_dir/file"
+TRIPART_CACHE=$log_dir/file/cache tools/wincross.sh wasm32 gmp >/dev/null 2>&1 && fail "a cross-build without its cache passed"
+TRIPART_CACHE=$log_dir/file/cache tools/wincross.sh wasm32 gmp 2>"$log_dir/err" && fail "a failed cross-build passed when asked again"
+grep -q '^not built again: .*, earlier in this run$' "$log_dir/err" && ! grep -q 'Not a directory' "$log_dir/err" ||
+  fail "the failed cross-build was tried again: $(cat "$log_dir/err")"
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

@@ -197,7 +197,8 @@ if [ "${#cross[@]}" -gt 0 ]; then
   done)
   tools/deps.sh test "${cross_groups[@]}" 2>&1 | tee -a "$log_dir/deps.log"
   # A process group of their own, so that they end with this command, however it ends. A
-  # failure is the stage's to report: it tries the build again itself.
+  # failure is the stage's to report: tools/wincross.sh notes it in the run's folder, and the
+  # stage's call fails with it at once instead of building again.
   set -m
   for item in "${cross[@]}"; do nice -n 19 tools/wincross.sh $item || true; done >"$log_dir/cross.log" 2>&1 </dev/null &
   cross_pid=$!
