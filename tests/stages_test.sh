@@ -204,4 +204,12 @@ TRIPART_CACHE=$log_dir/file/cache tools/wincross.sh wasm32 gmp >/dev/null 2>&1 &
 TRIPART_CACHE=$log_dir/file/cache tools/wincross.sh wasm32 gmp 2>"$log_dir/err" && fail "a failed cross-build passed when asked again"
 grep -q '^not built again: .*, earlier in this run$' "$log_dir/err" && ! grep -q 'Not a directory' "$log_dir/err" ||
   fail "the failed cross-build was tried again: $(cat "$log_dir/err")"
+# State: the test command's table of stages. Expected: each stage that uses the Windows program
+# under Wine installs the window manager its tests' X sessions start (tools/xsession.sh), the
+# 32-bit stage as well as the 64-bit one.
+while read -r name groups needs; do
+  [ "$needs" = windows_program_needs ] || continue
+  for group in ${groups//,/ }; do tools/deps.sh list "$group"; done | grep -qx openbox ||
+    fail "stage $name does not install openbox, which its window tests start"
+done < <(awk "/^stage_table='/ {table = 1; next} table && /^'/ {exit} table && NF" tools/test.sh)
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

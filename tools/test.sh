@@ -133,19 +133,19 @@ web_needs() {
 # and what it needs before the workflow, if anything. The stages that wait for a Qt built in the
 # background come last, so that the others run while it builds.
 stage_table='
-packages       native                -
-release        native                -
-sanitizers     native                -
-fuzz           native                -
-qt5            qt5                   -
-linux_i686     i686                  i686_needs
-win32_library  mingw32               windows_library_needs
-win64_library  mingw64               windows_library_needs
-web_chromium   web                   web_needs
-web_firefox    web,firefox           web_needs
-web_webkit     web,webkit            web_needs
-win32_program  mingw32,packaging     windows_program_needs
-win64_program  mingw64,packaging     windows_program_needs
+packages       native                   -
+release        native                   -
+sanitizers     native                   -
+fuzz           native                   -
+qt5            qt5                      -
+linux_i686     i686                     i686_needs
+win32_library  mingw32                  windows_library_needs
+win64_library  mingw64                  windows_library_needs
+web_chromium   web                      web_needs
+web_firefox    web,firefox              web_needs
+web_webkit     web,webkit               web_needs
+win32_program  mingw32,packaging,winui  windows_program_needs
+win64_program  mingw64,packaging,winui  windows_program_needs
 '
 stage_row() {
   awk -v stage="$1" '$1 == stage' <<<"$stage_table"
