@@ -16,7 +16,7 @@ done
 [ "${#test[@]}" -gt "${#run[@]}" ] || fail "the run list is not smaller than the test list"
 
 # The program alone, as the run command builds it (the runonly fixture).
-dir=$(preset_folder runonly)
+dir=$(preset_dir runonly)
 
 # Every file the build used: headers, the libraries the program loads, the CMake package files
 # and the tools.

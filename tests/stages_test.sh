@@ -85,7 +85,7 @@ CMAKE
   cat >"$project/CMakePresets.json" <<'JSON'
 {"version": 6, "configurePresets": [{"name": "p", "binaryDir": "${sourceDir}/build"}],
   "buildPresets": [{"name": "p", "configurePreset": "p"}],
-  "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "junit-${presetName}.xml"},
+  "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "${sourceDir}/build/junit/${presetName}.xml"},
     "filter": {"include": {"label": "checks"}}}],
   "workflowPresets": [{"name": "p", "steps": [{"type": "configure", "name": "p"}, {"type": "test", "name": "p"}]}]}
 JSON

@@ -126,7 +126,7 @@ web_needs() {
   esac
   web_env
   tools/web.sh
-  counted_report=$(preset_folder "$stage")/page-$engine.xml
+  counted_report=$(preset_dir web)/page-$engine.xml
 }
 
 # Every stage: its name (its workflow preset's too), the package groups it needs (tools/deps.sh),
