@@ -148,6 +148,9 @@ def main():
         os.execv(xsession, [xsession, '--bare', sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
     subprocess.run(['cmake', '--build', args.native, '--target', 'calc_bench', 'window_bench'],
                    check=True, stdout=subprocess.DEVNULL)
+    if 'firefox' in args.engines:
+        # Firefox's driver comes from npm, as for the page's tests (their npm_modules fixture).
+        subprocess.run([os.path.join(browser.ROOT, 'tests', 'web', 'npm_modules.sh')], check=True)
     number = ''.join(random.Random(21).choices('123456789', k=100000))
     native_run = native_largest_run(args.native)
     print(f'largest run (start 100, degenerate on): native library {native_run:.2f} ms, '

@@ -16,7 +16,7 @@ done
 [ "${#test[@]}" -gt "${#run[@]}" ] || fail "the run list is not smaller than the test list"
 
 # The program alone, as the run command builds it (the runonly fixture).
-dir=$(preset_folder runonly)
+dir=$(preset_dir runonly)
 
 # Every file the build used: headers, the libraries the program loads, the CMake package files
 # and the tools.
@@ -32,6 +32,9 @@ trap 'rm -f "$used"' EXIT
     command -v "$tool"
   done
 } | grep -v "^$PWD/" | xargs -r realpath -s | sort -u >"$used"
+# Nothing found would pass with nothing checked: a build folder that is not there, or ninja's
+# log of dependencies gone, leaves the list without a header.
+grep -q '^/usr/include/' "$used" || fail "no header the build used was found in $dir (ninja -t deps): nothing to check"
 
 # Their packages. dpkg knows a file by the path it was shipped under; with /lib a link to
 # /usr/lib, a file found under one may be shipped under the other.
@@ -48,6 +51,7 @@ while read -r path; do
   fail "the program's build uses $path, which no package installed"
 done < <(xargs -r dpkg -S <"$used" 2>&1 >/dev/null | sed -n 's/^dpkg-query: no path found matching pattern //p')
 xargs -r dpkg -S <"$used" 2>/dev/null | sed 's/: .*//' | tr ', ' '\n\n' | sed 's/:.*//' | grep . >>"$owners" || true
+[ -s "$owners" ] || fail "dpkg -S named no package for the $(wc -l <"$used") files the build used: nothing to check"
 
 closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
   --no-replaces --no-enhances "${run[@]}" 2>/dev/null | grep -v '^ ' | grep -v '^<' | sed 's/:.*//' | sort -u)

@@ -53,13 +53,17 @@ stage_hangs() {
 }
 # CTest's own, through a workflow preset: a test that hangs past its limit, one killed before it,
 # one that skips with its reason, one that passes only after its fixture's set-up, which the
-# test preset leaves out; in a project of their own.
-stage_ctest() {
-  local project=$log_dir/project
+# test preset leaves out; one disabled, one whose fixture's set-up fails; in a project of their
+# own, whose configure fails where TRIPART_BROKEN is set.
+ctest_project() {
+  project=$log_dir/project
   mkdir -p "$project"
   cat >"$project/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(stages NONE)
+if(DEFINED ENV{TRIPART_BROKEN})
+  message(FATAL_ERROR "configured with TRIPART_BROKEN set")
+endif()
 enable_testing()
 add_test(NAME sleeper COMMAND sleep 3619)
 set_tests_properties(sleeper PROPERTIES TIMEOUT 1)
@@ -70,16 +74,33 @@ add_test(NAME fine COMMAND test -f ${CMAKE_BINARY_DIR}/set-up)
 add_test(NAME setup COMMAND touch ${CMAKE_BINARY_DIR}/set-up)
 set_tests_properties(setup PROPERTIES FIXTURES_SETUP ready)
 set_tests_properties(fine PROPERTIES FIXTURES_REQUIRED ready)
-set_tests_properties(sleeper victim skipper fine PROPERTIES LABELS checks)
+add_test(NAME off COMMAND true)
+set_tests_properties(off PROPERTIES DISABLED TRUE)
+add_test(NAME no_server COMMAND false)
+add_test(NAME unserved COMMAND true)
+set_tests_properties(no_server PROPERTIES FIXTURES_SETUP server)
+set_tests_properties(unserved PROPERTIES FIXTURES_REQUIRED server)
+set_tests_properties(sleeper victim skipper fine off unserved PROPERTIES LABELS checks)
 CMAKE
   cat >"$project/CMakePresets.json" <<'JSON'
 {"version": 6, "configurePresets": [{"name": "p", "binaryDir": "${sourceDir}/build"}],
-  "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "junit-${presetName}.xml"},
+  "buildPresets": [{"name": "p", "configurePreset": "p"}],
+  "testPresets": [{"name": "p", "configurePreset": "p", "output": {"outputJUnitFile": "${sourceDir}/build/junit/${presetName}.xml"},
     "filter": {"include": {"label": "checks"}}}],
   "workflowPresets": [{"name": "p", "steps": [{"type": "configure", "name": "p"}, {"type": "test", "name": "p"}]}]}
 JSON
   cd "$project"
+}
+stage_ctest() {
+  ctest_project
   run_workflow p
+}
+# A build configured once, then configured again with an error: its build folder is still there.
+stage_misconfigured() {
+  ctest_project
+  configure p
+  TRIPART_BROKEN=1 configure p
+  cases 1
 }
 # A program killed long before its limit, as the out-of-memory killer does.
 stage_killed() {
@@ -166,6 +187,29 @@ stages_run ctest
 grep -Eq '^ctest +[0-9]+ s  FAILED \(exit status [0-9]+; stopped at its time limit: sleeper \([0-9.]+ s\); killed before its time limit: victim \(killed' <<<"$summary" ||
   fail "the hung and the killed test are not named: $summary"
 grep -q '^skipped: skipper: no display here$' "$log_dir/out" || fail "the skip's reason is not given: $(cat "$log_dir/out")"
-grep -qx 'tests: 2 passed, 2 failed, 1 skipped' <<<"$summary" || fail "wrong total: $summary"
+grep -q '^skipped: off: disabled$' "$log_dir/out" || fail "the disabled test is not named: $(cat "$log_dir/out")"
+grep -q '^failed: unserved: did not run: Fixture dependency failed$' "$log_dir/out" ||
+  fail "the test whose fixture failed is not named as failed: $(cat "$log_dir/out")"
+grep -qx 'tests: 2 passed, 4 failed, 2 skipped' <<<"$summary" || fail "wrong total: $summary"
 pgrep -f 'sleep 3619' >/dev/null && fail "the hung test's process is left running"
+# Action: a configure that fails in a build folder an earlier one left. Expected: the stage fails
+# there, with CMake's reason, and never goes on to build and test what the earlier one made.
+stages_run misconfigured
+grep -Eq '^misconfigured +[0-9]+ s  FAILED ' <<<"$summary" || fail "a failed configure passed: $summary"
+grep -q 'configured with TRIPART_BROKEN set' "$log_dir/out" || fail "CMake's reason is not shown: $(cat "$log_dir/out")"
+# Action: a cross-build fails (here for want of its cache folder), and a stage asks for it again
+# in the same run. Expected: it fails at once, saying so, and is not tried again.
+touch "$log_dir/file"
+TRIPART_CACHE=$log_dir/file/cache tools/wincross.sh wasm32 gmp >/dev/null 2>&1 && fail "a cross-build without its cache passed"
+TRIPART_CACHE=$log_dir/file/cache tools/wincross.sh wasm32 gmp 2>"$log_dir/err" && fail "a failed cross-build passed when asked again"
+grep -q '^not built again: .*, earlier in this run$' "$log_dir/err" && ! grep -q 'Not a directory' "$log_dir/err" ||
+  fail "the failed cross-build was tried again: $(cat "$log_dir/err")"
+# State: the test command's table of stages. Expected: each stage that uses the Windows program
+# under Wine installs the window manager its tests' X sessions start (tools/xsession.sh), the
+# 32-bit stage as well as the 64-bit one.
+while read -r name groups needs; do
+  [ "$needs" = windows_program_needs ] || continue
+  for group in ${groups//,/ }; do tools/deps.sh list "$group"; done | grep -qx openbox ||
+    fail "stage $name does not install openbox, which its window tests start"
+done < <(awk "/^stage_table='/ {table = 1; next} table && /^'/ {exit} table && NF" tools/test.sh)
 echo "stage runner: passed, failed and not-run stages summed up as they happened"

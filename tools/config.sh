@@ -9,9 +9,10 @@
 #                             the compiler cache (tools/ccache.sh); TRIPART_CACHE sets it, else
 #                             /var/cache/tripart for root, ~/.cache/tripart for others
 #   project_version           the version in CMakeLists.txt's project() line
-#   preset_folder PRESET      the build folder of a preset (configure, build, test or workflow)
-#                             of the CMakePresets.json in the current folder, as cmake reads it
-#   preset_dir PRESET         configures a configure preset, and prints its build folder
+#   preset_dir PRESET         configures a configure preset, and prints its build folder;
+#                             fails, printing nothing, where the configure failed
+#   written_to                the build folder named in CMake's configure output (of a
+#                             configure or a workflow preset) on standard input
 #   host_tools                builds what the cross builds and the page run on this machine
 #                             (the host-tools build preset); host_dir is its folder, exported
 #                             as TRIPART_HOST_TOOLS for the cross builds' presets
@@ -47,10 +48,12 @@ cross_limit=7200
 install_limit=1800
 # The time limit of one program a test starts that does a test's whole work (a test program
 # under Wine, the Windows program used as a person would, an installer run, Wine making a new
-# prefix): as much as a CTest test has where it sets no limit of its own, the test presets'
-# "timeout" in CMakePresets.json.
+# prefix): a minute less than a CTest test has where it sets no limit of its own (the test
+# presets' "timeout" in CMakePresets.json, which tests/CMakeLists.txt gives Wine's listing of
+# the library's tests too). The inner limit must be the shorter: it is the one that names the
+# program, and it ends all the program started, where CTest's ends only the test's own process.
 while IFS= read -r preset_line; do
-  [[ $preset_line =~ \"timeout\":\ *([0-9]+) ]] && program_limit=${BASH_REMATCH[1]} && break
+  [[ $preset_line =~ \"timeout\":\ *([0-9]+) ]] && program_limit=$((BASH_REMATCH[1] - 60)) && break
 done <"$tripart_top/CMakePresets.json"
 unset preset_line
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=} WINE=${WINE:-wine}
@@ -68,36 +71,16 @@ project_version() {
   sed -n 's/^project(tripart VERSION \([0-9.]*\).*/\1/p' "$tripart_top/CMakeLists.txt"
 }
 
-preset_folder() {
-  /usr/bin/python3 - "$PWD" "$1" <<'PY'
-import json, sys
-top, name = sys.argv[1], sys.argv[2]
-presets = json.load(open(f'{top}/CMakePresets.json'))
-kinds = {kind: {p['name']: p for p in presets.get(kind + 'Presets', [])}
-         for kind in ('configure', 'build', 'test', 'workflow')}
-def value(kind, name, key):
-    preset = kinds[kind][name]
-    if key in preset:
-        return preset[key]
-    parents = preset.get('inherits', [])
-    for parent in [parents] if isinstance(parents, str) else parents:
-        found = value(kind, parent, key)
-        if found is not None:
-            return found
-    return None
-if name not in kinds['configure']:
-    if name in kinds['workflow']:
-        name = kinds['workflow'][name]['steps'][0]['name']
-    else:
-        kind = 'test' if name in kinds['test'] else 'build'
-        name = value(kind, name, 'configurePreset')
-print(value('configure', name, 'binaryDir').replace('${sourceDir}', top).replace('${presetName}', name))
-PY
-}
-
+# Called as `dir=$(preset_dir PRESET)`, where `set -e` does not reach: a failed configure is
+# the assignment's status, and prints no folder to build in.
 preset_dir() {
-  limited "$build_limit" cmake --preset "$1" >/dev/null
-  preset_folder "$1"
+  local out
+  out=$(limited "$build_limit" cmake --preset "$1") || return
+  written_to <<<"$out"
+}
+# The build folder that CMake's configure output names; fails where it names none.
+written_to() {
+  sed -n 's/^-- Build files have been written to: //p' | tail -n1 | grep .
 }
 
 host_tools() {

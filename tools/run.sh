@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/config.sh
 tools/deps.sh run
-cmake --workflow --preset runonly >/dev/null
-exec "$(preset_folder runonly)/ui/tripart" "$@"
+dir=$(cmake --workflow --preset runonly | written_to)
+exec "$dir/ui/tripart" "$@"

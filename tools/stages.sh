@@ -67,20 +67,26 @@ configure() {
   build_dir=$(preset_dir "$1")
   limited "$build_limit" cmake --build --preset "$1"
 }
-# A workflow preset (configure, build, test: CMakePresets.json's, under the build limit), its
-# tests counted from its test preset's JUnit file (junit-PRESET.xml in its build folder), or
-# from the report that counted_report names where the stage's test writes its cases' own.
-run_workflow() {
-  local preset=$1 report
-  report=${counted_report:-$(preset_folder "$preset")/junit-$preset.xml}
-  counted_run "$report" limited "$build_limit" cmake --workflow --preset "$preset"
+# The JUnit file CTest writes for a test preset, as the presets' one outputJUnitFile names it.
+junit_file() {
+  local file
+  file=$(sed -n 's/.*"outputJUnitFile": *"\([^"]*\)".*/\1/p' CMakePresets.json | head -n1)
+  file=${file//'${sourceDir}'/$PWD}
+  echo "${file//'${presetName}'/$1}"
 }
-# The tests of a test preset (its time limit per test, its JUnit file junit-PRESET.xml in its
-# build folder), with ctest's options after it, counted from that file.
+# A workflow preset (configure, build, test: CMakePresets.json's, under the build limit), its
+# tests counted from its test preset's JUnit file (of the same name), or from the report that
+# counted_report names where the stage's test writes its cases' own.
+run_workflow() {
+  local preset=$1
+  counted_run "${counted_report:-$(junit_file "$preset")}" limited "$build_limit" cmake --workflow --preset "$preset"
+}
+# The tests of a test preset (its time limit per test, its JUnit file), with ctest's options
+# after it, counted from that file.
 run_ctest() {
   local preset=$1
   shift
-  counted_run "$(preset_folder "$preset")/junit-$preset.xml" ctest --preset "$preset" "$@"
+  counted_run "$(junit_file "$preset")" ctest --preset "$preset" "$@"
 }
 # Runs a command that runs tests (CTest itself, or a workflow that ends in it) with every core,
 # names the tests CTest stopped at their limit or saw killed, and counts REPORT, which the run

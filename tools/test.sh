@@ -126,26 +126,26 @@ web_needs() {
   esac
   web_env
   tools/web.sh
-  counted_report=$(preset_folder "$stage")/page-$engine.xml
+  counted_report=$(preset_dir web)/page-$engine.xml
 }
 
 # Every stage: its name (its workflow preset's too), the package groups it needs (tools/deps.sh),
 # and what it needs before the workflow, if anything. The stages that wait for a Qt built in the
 # background come last, so that the others run while it builds.
 stage_table='
-packages       native                -
-release        native                -
-sanitizers     native                -
-fuzz           native                -
-qt5            qt5                   -
-linux_i686     i686                  i686_needs
-win32_library  mingw32               windows_library_needs
-win64_library  mingw64               windows_library_needs
-web_chromium   web                   web_needs
-web_firefox    web,firefox           web_needs
-web_webkit     web,webkit            web_needs
-win32_program  mingw32,packaging     windows_program_needs
-win64_program  mingw64,packaging     windows_program_needs
+packages       native                   -
+release        native                   -
+sanitizers     native                   -
+fuzz           native                   -
+qt5            qt5                      -
+linux_i686     i686                     i686_needs
+win32_library  mingw32                  windows_library_needs
+win64_library  mingw64                  windows_library_needs
+web_chromium   web                      web_needs
+web_firefox    web,firefox              web_needs
+web_webkit     web,webkit               web_needs
+win32_program  mingw32,packaging,winui  windows_program_needs
+win64_program  mingw64,packaging,winui  windows_program_needs
 '
 stage_row() {
   awk -v stage="$1" '$1 == stage' <<<"$stage_table"
@@ -197,7 +197,8 @@ if [ "${#cross[@]}" -gt 0 ]; then
   done)
   tools/deps.sh test "${cross_groups[@]}" 2>&1 | tee -a "$log_dir/deps.log"
   # A process group of their own, so that they end with this command, however it ends. A
-  # failure is the stage's to report: it tries the build again itself.
+  # failure is the stage's to report: tools/wincross.sh notes it in the run's folder, and the
+  # stage's call fails with it at once instead of building again.
   set -m
   for item in "${cross[@]}"; do nice -n 19 tools/wincross.sh $item || true; done >"$log_dir/cross.log" 2>&1 </dev/null &
   cross_pid=$!

@@ -23,12 +23,31 @@ usage() {
   echo "usage: $0 i686|x86_64 gmp|qt [--cached] | $0 wasm32 gmp" >&2
   exit 2
 }
-cache=$(cache_dir)
 case $arch/$what in
 i686/gmp | i686/qt | x86_64/gmp | x86_64/qt) host=$arch-w64-mingw32 ;;
 wasm32/gmp) host=wasm32-emscripten ;;
 *) usage ;;
 esac
+# A build that failed is not tried again in the same run (where TRIPART_PROBES names the run's
+# folder, as tools/test.sh's does): its failure is noted there, and a later call, the stage's
+# that needs it, fails at once and says so, instead of spending as long again on a build that
+# fails. Asked again once the build's lock is taken: the build waited for may have failed.
+failed_note=${TRIPART_PROBES:+$TRIPART_PROBES/cross-$arch-$what}
+failed_before() {
+  [ -n "$failed_note" ] && [ -s "$failed_note" ] || return 0
+  echo "not built again: $(cat "$failed_note"), earlier in this run" >&2
+  exit 1
+}
+# Ends a build step still running, and notes a failure (but not --cached finding nothing).
+on_exit() {
+  local status=$?
+  [ -z "${step_pid:-}" ] || kill -- -"$step_pid" 2>/dev/null || true
+  [ "$status" != 0 ] && [ -n "$failed_note" ] && [ "$only_cached" != --cached ] && [ ! -s "$failed_note" ] || return 0
+  echo "${failure:-tools/wincross.sh $arch $what failed (exit status $status)}" >"$failed_note"
+}
+trap on_exit EXIT
+failed_before
+cache=$(cache_dir)
 jobs=$(nproc)
 mkdir -p "$cache"
 
@@ -45,7 +64,7 @@ long_step() {
   "$@" >"$log" 2>&1 &
   pid=$!
   set +m
-  trap 'kill -- -"$pid" 2>/dev/null || true' EXIT
+  step_pid=$pid
   echo "$pid" >"$lock_holder"
   until timeout 60 tail --pid="$pid" -f /dev/null; do
     if [ $((SECONDS - started)) -ge "$cross_limit" ]; then
@@ -53,15 +72,17 @@ long_step() {
       timeout 10 tail --pid="$pid" -f /dev/null || kill -KILL -- -"$pid" 2>/dev/null || true
       echo "TIMEOUT: building $what did not end within $cross_limit s and was stopped" >&2
       [ -z "${TRIPART_HUNG:-}" ] || echo "building $what ($cross_limit s)" >>"$TRIPART_HUNG"
+      failure="building $what did not end within $cross_limit s (log: $log)"
       exit 124
     fi
     echo "  ... $what: $(((SECONDS - started) / 60)) min, $(grep -c -e ' -c ' "$log" || true) files compiled" >&2
   done
-  trap - EXIT
+  step_pid=
   wait "$pid" || status=$?
   if [ "$status" != 0 ]; then
     tail -n 40 "$log" >&2
-    echo "building $what failed (log: $log)" >&2
+    failure="building $what failed (log: $log)"
+    echo "$failure" >&2
     exit 1
   fi
   echo "built $what in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" >&2
@@ -109,6 +130,7 @@ cached_build() {
   local package=$1 name=$2 expected=$3
   [ -f "$prefix/.done" ] || lock_build "$(basename "$prefix")"
   [ ! -f "$prefix/.done" ] || return 0
+  failed_before
   work=$cache/build/$(basename "$prefix")
   rm -rf "$work" "$prefix"
   tools/debsource.sh unpack "$package" "$version" "$work/src"

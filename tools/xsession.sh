@@ -23,7 +23,7 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 [--screen WxH] [--bare] COMMAND [ARGUMENT...]" >&2; exit 2; }
 
 need_programs native Xvfb
-[ -n "$bare" ] || need_programs wine64 openbox
+[ -n "$bare" ] || need_programs winui openbox
 work=$(mktemp -d)
 cleanup() {
   [ -n "$bare" ] || wine_server_stop

@@ -148,6 +148,15 @@ TEST(RunPerimeters, ZeroStartListsEmptyPerimeters)
               0U);
 }
 
+// A negative number is written without the blank that stands for a plus sign.
+TEST(RunPerimeters, NegativeStartListsEveryPerimeterWhole)
+{
+    const StringWindow w = RunWith("-7", 0);
+    EXPECT_EQ(w.list,
+              Lines({"Dreiecke", "", "Umfang-7", "", "Umfang-6", "", "Umfang-5", "", "Umfang-4", "", "Umfang-3", "",
+                     "Umfang-2", "", "Umfang-1", "", "Umfang 0", "", "Umfang 1", "", "Umfang 2"}));
+}
+
 TEST(RunPerimeters, SecondRunClearsTheFirst)
 {
     StringWindow w;

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -423,14 +424,34 @@ private Q_SLOTS:
         QCOMPARE(m_window->terminations, 1);
     }
 
+    void failureDuringRunIsReported_data()
+    {
+        QTest::addColumn<bool>("outOfMemory");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("out of memory") << true << QStringLiteral("Die Rechnung ist abgebrochen: zu wenig Speicher.");
+        QTest::newRow("any other, its own reason")
+            << false << QStringLiteral("Die Rechnung ist abgebrochen: Zähler übergelaufen");
+    }
+
     void failureDuringRunIsReported()
     {
-        // A window whose switch cannot be read, as if memory had run out in the middle.
+        QFETCH(bool, outOfMemory);
+        QFETCH(QString, expected);
+        // A window whose switch cannot be read, as if memory had run out in the middle, or a
+        // counter had overflowed.
         struct FailingWindow : HookedWindow {
-            int DegenerateState() const override { throw std::bad_alloc(); }
+            bool outOfMemory = true;
+            int DegenerateState() const override
+            {
+                if (outOfMemory) {
+                    throw std::bad_alloc();
+                }
+                throw std::overflow_error("Zähler übergelaufen");
+            }
         };
         auto window = ShownWindow<FailingWindow>();
         QVERIFY(window);
+        window->outOfMemory = outOfMemory;
         QString text;
         const auto watch = WhenModalBoxOpens([&](QMessageBox& box) {
             QCOMPARE(box.windowTitle(), QStringLiteral("Fehler"));
@@ -438,7 +459,7 @@ private Q_SLOTS:
             text = box.text();
         });
         Click(*window, "Command1");
-        QCOMPARE(text, QStringLiteral("Die Rechnung ist abgebrochen: zu wenig Speicher."));
+        QCOMPARE(text, expected);
         QVERIFY(!window->State().running);
         QVERIFY(!Control<QLabel>(*window, "Label2")->isVisible());
     }

@@ -615,7 +615,8 @@ private Q_SLOTS:
 
     // At another screen density everything scales by the same factor: run with
     // QT_SCALE_FACTOR set (1.25, 1.5, 2 in the suite), or with TRIPART_EXPECTED_SCALE on a
-    // display of that density (Windows at 120, 144, 192 dpi).
+    // display of that density (Windows at 120, 144, 192 dpi; 1 at the display's own). Where
+    // neither arrives there is nothing to compare with, and the skip is CTest's to count.
     void scaledLayout()
     {
         bool ok = false;
@@ -623,7 +624,7 @@ private Q_SLOTS:
         if (!ok) {
             f = qEnvironmentVariable("TRIPART_EXPECTED_SCALE").toDouble(&ok);
         }
-        if (!ok || f == 1.0) {
+        if (!ok) {
             QSKIP("runs with QT_SCALE_FACTOR or TRIPART_EXPECTED_SCALE set");
         }
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)

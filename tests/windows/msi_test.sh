@@ -32,17 +32,20 @@ newer=$work/tripart-$major.$minor.$((patch + 1)).msi
 c="$WINEPREFIX/drive_c"
 if [ "$arch" = x64 ]; then
   dir="$c/Program Files/tripart"
-  uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  software='HKLM\Software'
 else
   dir="$c/Program Files (x86)/tripart"
-  uninstall='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
+  software='HKLM\Software\Wow6432Node'
   # A 32-bit Windows (a prefix of 32-bit Wine) has one Program Files, and no second view of
   # the registry.
   if [ ! -d "$c/Program Files (x86)" ]; then
     dir="$c/Program Files/tripart"
-    uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    software='HKLM\Software'
   fi
 fi
+uninstall="$software\Microsoft\Windows\CurrentVersion\Uninstall"
+# The package's own key, which holds the shortcut's component.
+own_key="$software\tripart"
 # For all users (ALLUSERS=1) Windows puts the shortcut into the common Start menu; Wine 8
 # resolves the package's Start-menu folder to the installing user's.
 shortcuts=("$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Dreiecke.lnk"
@@ -56,10 +59,22 @@ msiexec() {
   [ "$status" != 124 ] || fail "msiexec $1 did not end"
   return "$status"
 }
-# The entries of the installed programs that are this program's, one "version" line each.
+# The installed programs as the registry lists them, in `registered`, and this program's
+# entries in `listed`, one "version" line each. reg failing fails the test: an empty list read
+# from a query that failed would pass for a removal.
 entries() {
-  limited 60 "$WINE" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
-    awk '/^HKEY/ {mine = 0} /DisplayName.*Dreiecke \(tripart/ {mine = 1} mine && /DisplayVersion/ {print $NF}'
+  registered=$(limited 60 "$WINE" reg query "$uninstall" /s 2>&1 | tr -d '\r') ||
+    fail "reg query $uninstall failed: $(tail -n1 <<<"$registered")"
+  listed=$(awk '/^HKEY/ {mine = 0} /DisplayName.*Dreiecke \(tripart/ {mine = 1} mine && /DisplayVersion/ {print $NF}' <<<"$registered")
+}
+# Whether the package's own key is there: reg's status is 1 for any error, and only its message
+# (in Wine's English) tells a missing key from a query that failed.
+own_key_there() {
+  local out status=0
+  out=$(LC_ALL=C limited 60 "$WINE" reg query "$own_key" /s 2>&1) || status=$?
+  [ "$status" != 0 ] || return 0
+  [ "$status" = 1 ] && grep -q 'Unable to find the specified registry key' <<<"$out" && return 1
+  fail "reg query $own_key failed (status $status): $(tail -n1 <<<"$out")"
 }
 
 # Install.
@@ -72,9 +87,10 @@ for candidate in "${shortcuts[@]}"; do
   [ -s "$candidate" ] && shortcut=$candidate
 done
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
-[ "$(entries)" = "$version" ] || fail "installed programs list: '$(entries)'"
-limited 60 "$WINE" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -q 'Publisher.*Die Entwickler von tripart' ||
-  fail "no publisher in the installed programs list"
+entries
+[ "$listed" = "$version" ] || fail "installed programs list: '$listed'"
+grep -q 'Publisher.*Die Entwickler von tripart' <<<"$registered" || fail "no publisher in the installed programs list"
+own_key_there || fail "no key $own_key"
 echo "installed $version: program, texts, shortcut (${shortcut#"$c/"}), entry in the installed programs"
 
 # The shortcut starts the program.
@@ -96,9 +112,17 @@ echo "the shortcut starts the program"
 
 # A newer version replaces it; an older one does not replace the newer.
 msiexec /i "$newer" || fail "installing the newer version failed"
-[ "$(entries)" = "$major.$minor.$((patch + 1))" ] || fail "after the upgrade: '$(entries)'"
-msiexec /i "$msi" && fail "an older version installed over a newer one"
-[ "$(entries)" = "$major.$minor.$((patch + 1))" ] || fail "after the refused downgrade: '$(entries)'"
+entries
+[ "$listed" = "$major.$minor.$((patch + 1))" ] || fail "after the upgrade: '$listed'"
+# Refused by the package's downgrade rule, which ends the install with Windows Installer's
+# ERROR_INSTALL_FAILURE (1603); Wine's status is a program's exit code's lowest byte. Any other
+# status is another failure, not the refusal.
+status=0
+msiexec /i "$msi" || status=$?
+[ "$status" != 0 ] || fail "an older version installed over a newer one"
+[ "$status" = $((1603 % 256)) ] || fail "installing an older version failed otherwise than by its refusal (status $status)"
+entries
+[ "$listed" = "$major.$minor.$((patch + 1))" ] || fail "after the refused downgrade: '$listed'"
 echo "a newer version replaces the older; an older one is refused"
 
 # Remove.
@@ -107,9 +131,7 @@ msiexec /x "$newer" || fail "the silent removal failed"
 for candidate in "${shortcuts[@]}"; do
   [ ! -e "$candidate" ] || fail "the shortcut is left: $candidate"
 done
-[ -z "$(entries)" ] || fail "the installed programs still list it"
-status=0
-limited 60 "$WINE" reg query 'HKLM\Software\tripart' >/dev/null 2>&1 || status=$?
-[ "$status" != 0 ] || fail "the registry key is left"
-[ "$status" != 124 ] || fail "reg query did not end"
+entries
+[ -z "$listed" ] || fail "the installed programs still list it"
+! own_key_there || fail "the registry key $own_key is left"
 echo "removed: no file, shortcut or registry key left"
