@@ -1135,12 +1135,6 @@ class ServedTest(ServedFixture):
         # Expected: the first from the cache, the second what the server now has there.
         self.assertIsNone(self.browser.run('return document.getElementById("frmtripart")'))
 
-    def test_an_error_of_another_origin_is_not_the_programs(self):
-        # As the browser reports an extension's error to a page from a server: no error, no file.
-        self.browser.open(self.server.url)
-        self.browser.run("dispatchEvent(new ErrorEvent('error', {message: 'Script error.'}))")
-        self.assertEqual(self.browser.run('return document.documentElement.dataset.state'), 'ready')
-
     def test_the_window_as_in_the_single_file_with_its_faces_loaded_before_it_shows(self):
         # The controls' boxes, fonts and texts, and the page's faces, as the window first shows.
         window = """return [[...document.querySelectorAll('#frmtripart *')].map(e => {
@@ -1161,7 +1155,8 @@ class ApacheTest(ServedTest):
 
 class StartFailureTest(ServedFixture):
     # The folder on the server with a change of `change`'s, in a folder of its own each time, so
-    # that no worker of another case answers for it.
+    # that no worker of another case answers for it, nor is still being installed when the next
+    # case opens its folder (a page opened while its folder's worker installs stays without it).
     def broken(self, name, change):
         folder = self.server.folder.with_name(name)
         shutil.copytree(served.FOLDER, folder)
@@ -1177,6 +1172,12 @@ class StartFailureTest(ServedFixture):
             page = folder / 'index.html'
             page.write_text(page.read_text().replace('<head>', f'<head><script>{script}</script>', 1))
         return change
+
+    def test_an_error_of_another_origin_is_not_the_programs(self):
+        # As the browser reports an extension's error to a page from a server: no error, no file.
+        self.browser.open(self.broken('fremd', lambda folder: None))
+        self.browser.run("dispatchEvent(new ErrorEvent('error', {message: 'Script error.'}))")
+        self.assertEqual(self.browser.run('return document.documentElement.dataset.state'), 'ready')
 
     def test_a_browser_that_cannot_unpack_takes_the_unpacked_webassembly(self):
         self.browser.open(self.broken('ungepackt', self.hooked('delete window.DecompressionStream;')))
