@@ -660,9 +660,12 @@ return stacked;""")
             self.assertTrue(self.displayed('ended'))
             if shots_folder():
                 self.browser.screenshot(os.path.join(shots_folder(), f'web-{ENGINE}-ended-f10.png'))
-            # "Neu starten" brings the window back.
+            # "Neu starten" brings the window back: a page loaded anew (the ended one, marked, is
+            # ready too until it goes).
+            self.browser.run('window.endedPage = true;')
             self.browser.click('restart')
-            self.browser.wait_until(lambda: self.browser.run(browser.READY) is not None, 30)
+            self.browser.wait_until(lambda: self.browser.run(
+                'return !window.endedPage && document.documentElement.dataset.ready !== undefined'), 30)
             self.assertTrue(self.displayed('frmtripart'))
 
     def test_a_page_whose_script_never_runs_says_so(self):
