@@ -108,21 +108,6 @@ function runCause(error) {
 // any on the ended page, goes to the console only.
 let failure = null;
 
-// The runtime fetches its WebAssembly and reports only that it could not have it or compile it
-// (it has no cause of its own for a server's error or a network that is gone): asked again,
-// the server or the network say which it was. The single file carries it within.
-async function startCause(cause) {
-  if (cause !== startCauses.refused || typeof wasmBinaryFile !== 'string' || wasmBinaryFile.startsWith('data:')) {
-    return cause;
-  }
-  try {
-    const response = await fetch(wasmBinaryFile, {cache: 'no-store'});
-    return response.ok ? cause : notDelivered(response.status);
-  } catch (offline) {
-    return startCauses.offline;
-  }
-}
-
 function fail(cause, error, {aborting = true} = {}) {
   if (error !== undefined) {
     console.error(error);
@@ -146,27 +131,20 @@ function fail(cause, error, {aborting = true} = {}) {
   if (busy) {
     busy.hidden = true;
   }
-  if (!startUp) {
-    failure = `Das Programm ist auf einen unerwarteten Fehler gestoßen (${cause}). Was in den Feldern steht, bleibt ` +
-              `stehen und lässt sich kopieren. ${reloadHint}`;
-    showFailureAgain();
-    return;
+  if (startUp) {
+    document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
   }
-  document.getElementById('status').textContent = 'Das Programm konnte nicht starten.';
-  startCause(cause).then(found => {
-    failure = `Das Programm konnte nicht starten: ${found}. ${reloadHint}`;
-    showFailureAgain();
-  });
+  failure = startUp
+    ? `Das Programm konnte nicht starten: ${cause}. ${reloadHint}`
+    : `Das Programm ist auf einen unerwarteten Fehler gestoßen (${cause}). Was in den Feldern steht, bleibt ` +
+      `stehen und lässt sich kopieren. ${reloadHint}`;
+  showFailureAgain();
 }
 
 // The failure's message, shown again where the failed page is asked to do what only the ended
 // runtime could.
 function showFailureAgain() {
   const dialog = document.getElementById('message');
-  // Still finding out why the start failed.
-  if (failure === null) {
-    return;
-  }
   if (dialog.open && dialog.className === 'critical') {
     return;
   }
@@ -205,7 +183,9 @@ addEventListener('unhandledrejection', event => fail(causeOf(event.reason), even
 // compresses nothing sends a third of it, and the page unpacks it; a browser that cannot
 // (DecompressionStream: Safari before 16.4, Firefox before 113) takes the unpacked copy beside
 // it. A server that unpacks it on the way (Content-Encoding) hands over the module itself; the
-// single file carries it within. What fails on the way fails the start (startCause).
+// single file carries it within. A server's error or a network that is gone fails the start
+// with its own cause.
+class NotDelivered extends Error {}
 const packed = bytes => bytes[0] === 0x1f && bytes[1] === 0x8b;
 async function moduleBytes() {
   if (wasmBinaryFile.startsWith('data:')) {
@@ -213,9 +193,11 @@ async function moduleBytes() {
   }
   const unpacking = typeof DecompressionStream === 'function';
   const file = unpacking ? wasmBinaryFile : wasmBinaryFile.replace(/\.gz$/, '');
-  const response = await fetch(file, {credentials: 'same-origin'});
+  const response = await fetch(file, {credentials: 'same-origin'}).catch(offline => {
+    throw new NotDelivered(startCauses.offline, {cause: offline});
+  });
   if (!response.ok) {
-    throw new Error(`${file}: ${response.status} ${response.statusText}`);
+    throw new NotDelivered(notDelivered(response.status));
   }
   const bytes = new Uint8Array(await response.arrayBuffer());
   return unpacking && packed(bytes)
@@ -224,7 +206,7 @@ async function moduleBytes() {
 }
 Module.instantiateWasm = (imports, receive) => {
   moduleBytes().then(bytes => WebAssembly.instantiate(bytes, imports))
-    .then(({instance, module}) => receive(instance, module), error => fail(instantiateCause(error), error));
+    .then(({instance, module}) => receive(instance, module), error => fail(error instanceof NotDelivered ? error.message : instantiateCause(error), error));
   return {};
 };
 

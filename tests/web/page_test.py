@@ -1164,8 +1164,7 @@ class StartFailureTest(ServedFixture):
         folder = self.server.folder.with_name(name)
         shutil.copytree(served.FOLDER, folder)
         change(folder)
-        for path in [folder, *folder.iterdir()]:
-            path.chmod(0o755 if path.is_dir() else 0o644)
+        served.readable(folder)
         return self.server.url.replace(f'/{self.server.folder.name}/', f'/{name}/')
 
     @staticmethod

@@ -116,6 +116,12 @@ UserDir {dir}/home/*/public_html
 """
 
 
+def readable(folder):
+    """The folder and all in it readable by the server's workers, which run as nobody."""
+    for path in [folder, *folder.rglob('*')]:
+        path.chmod(0o755 if path.is_dir() else 0o644)
+
+
 def _end_with_parent():
     # The time limit's process gets SIGTERM when the test's process ends, and hands it on.
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
@@ -142,9 +148,7 @@ class Server:
             self.folder = self.dir / 'home' / USER_SPACE[1:] / 'public_html' / USER_FOLDER
             self.command = [APACHE, '-f', str(self.dir / 'apache.conf'), '-DFOREGROUND']
         self.put(folder)
-        # nginx's workers run as nobody when it is started as root.
-        for path in [self.dir, *self.dir.rglob('*')]:
-            path.chmod(0o755 if path.is_dir() else 0o644)
+        readable(self.dir)
         self.start()
 
     @property
@@ -155,8 +159,7 @@ class Server:
         """The files of folder in place of those served, all at once."""
         shutil.rmtree(self.folder, ignore_errors=True)
         shutil.copytree(folder, self.folder)
-        for path in [self.folder, *self.folder.rglob('*')]:
-            path.chmod(0o755 if path.is_dir() else 0o644)
+        readable(self.folder)
 
     def start(self):
         self.process = subprocess.Popen(['timeout', '--kill-after=5', str(LIMIT), *self.command],
